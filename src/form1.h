@@ -1,0 +1,97 @@
+#pragma once
+// The main window. As in the old program, all run state is data of the main window and the
+// controls are the store of the recipe and the settings. Each handler is defined in the
+// folder of the subsystem that owns it; the layout of each tab lives in ui/.
+#include <QMainWindow>
+#include <memory>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/platform.h"
+#include "platform/timer.h"
+#include "platform/textfile.h"
+
+class TForm2;
+
+// The setup parameters the logic reads; the settings tab's controls hold the same values
+// as text, and every save of the setup file takes them over into these.
+struct TSetupParameters {
+  QString HardwareInterface = QStringLiteral("USB");  // "USB", "LPT" or "BATCH", compared exactly
+  uint16_t LptPort = 888;
+  int LptHeatingBit = 1, LptStirrerBit = 2, LptPumpBit = 8, LptAlarmBit = 128;
+  QString UsbCardType = QStringLiteral("Denkovi");  // "Denkovi" or "KMTronic"
+  int DenkoviDeviceIndex = 0;
+  QString KmtronicComPort = QStringLiteral("COM1");
+  uint8_t UsbHeatingRelay = 1, UsbStirrerRelay = 2, UsbPumpRelay = 3, UsbAlarmRelay = 4;
+  QString BatchHeatingOnFile, BatchHeatingOffFile, BatchStirrerOnFile, BatchStirrerOffFile;
+  QString BatchPumpOnFile, BatchPumpOffFile, BatchAlarmOnFile, BatchAlarmOffFile;
+  long double PulseBand = 2.0L;
+  int PulseOn60 = 5, PulseOff60 = 10, PulseOn70 = 8, PulseOff70 = 10, PulseOn80 = 10, PulseOff80 = 10;
+  int PulseOn90 = 10, PulseOff90 = 5, PulseOn100 = 10, PulseOff100 = 0;
+  long double GradientLimitSetting = 0.5L;
+  long double HeatingHysteresis = 0.5L;
+  QString TemperatureFileName = QStringLiteral("log.txt");
+  long double HeatingRatePerMinute = 1.0L;
+  long double CoolingHysteresis = 1.0L;
+  // Derived when the file is read.
+  int CurrentPulseOn = 5, CurrentPulseOff = 10;
+  int DenkoviHeatingBit = 2, DenkoviStirrerBit = 8, DenkoviPumpBit = 32, DenkoviAlarmBit = 128;
+};
+
+// Each output is its channel's parallel-port bit weight when on, 0 when off.
+struct TActuatorOutputs {
+  int StirrerOut = 0;
+  int HeatingOut = 0;
+  int AlarmOut = 0;
+  int Relay4Out = 0;
+  int OutputByte = 0;  // the sum of the four
+};
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+public:
+  explicit TForm1(const Platform& platform);
+  ~TForm1() override;
+
+  // Window position in screen pixels, the base of every positioned dialog.
+  int Left() const { return x(); }
+  int Top() const { return y(); }
+  QString Caption() const { return windowTitle(); }
+  void SetCaption(const QString& c) { setWindowTitle(c); }
+
+  Platform platform;
+  TForm2* Form2 = nullptr;
+
+  // ---- shared state: read by several subsystems
+  QString AppDir;                          // base directory, with a trailing separator
+  QString RecipeName = QStringLiteral("noname");
+  QString Relay4Role = QStringLiteral("Kühlung");  // "Kühlung" or "Pumpe"
+  int RestStartMode = 1;                   // TRestStartMode 0..3
+  TSetupParameters Setup;
+  TActuatorOutputs Outputs;
+  bool ProcessRunning = false, ProcessPaused = false, ProcessStopped = true;
+  long double ActualTemperature = 21.0L;
+  long double TargetTemperature = 0.0L;
+  long double TemperatureHistory[60] = {};
+  long double TemperatureGradient = 0.0L;
+  QString ImagePath;                       // the thermometer or status picture loaded last
+  // AppDir + a relative path written with '\', as a real path.
+  QString DataPath(const QString& relative) const;
+
+  // ---- pages
+  TPageControl* PageControl1 = nullptr;
+  TTabSheet* TabSheet1 = nullptr;  // "Brauprozess"
+  TTabSheet* TabSheet2 = nullptr;  // "Log Auswertung"
+  TTabSheet* TabSheet4 = nullptr;  // "Einstellungen"
+  TTabSheet* TabSheet3 = nullptr;  // "Hilfe"
+
+private:
+  // Layout, one function per tab (ui/layout_*.cpp).
+  void LayoutProcessTab();
+  void LayoutLogTab();
+  void LayoutSettingsTab();
+  void LayoutHelpTab();
+  // Creates a timer of this window's scheduler with its design values.
+  TTimer* MakeTimer(const char* name, unsigned interval, bool enabled);
+  std::vector<std::unique_ptr<TTimer>> timers_;
+};

@@ -1,0 +1,15 @@
+#pragma once
+#include <QWidget>
+
+#include "platform/controls.h"
+
+class TForm1;
+
+// The timed-start dialog: a top-level window of its own (a disabled main window must not
+// disable it), hidden until the brewer opens it.
+class TForm2 : public QWidget {
+  Q_OBJECT
+public:
+  explicit TForm2(TForm1* form1);
+  TForm1* Form1;
+};

@@ -1,0 +1,6 @@
+#include "platform/application.h"
+
+TApplication& Application() {
+  static TApplication app;
+  return app;
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+
+class Clock;
+class Scheduler;
+class DialogService;
+
+// Process-wide services, the counterpart of the old library's Application object.
+// The main block (or a test fixture) wires them before the main window is created.
+struct TApplication {
+  QString Title = QStringLiteral("Zymatron");
+  ::Clock* TimeSource = nullptr;
+  Scheduler* Timers = nullptr;
+  DialogService* Dialogs = nullptr;
+};
+
+TApplication& Application();

@@ -1,0 +1,218 @@
+#include "platform/controls.h"
+
+#include <QFocusEvent>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include "platform/dispatch.h"
+#include "platform/errors.h"
+
+namespace {
+void Run(const TNotifyEvent& h) {
+  if (h) Dispatch(h);
+}
+// Focus that leaves for another control of the same window; not a switch to another
+// window, nor a popup (a combo box list, a menu).
+bool LeavesForControl(QFocusEvent* e) {
+  return e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
+}
+}  // namespace
+
+// ---- TEdit
+TEdit::TEdit(QWidget* parent, const QString& text) : TControl(parent) {
+  setText(text);
+  connect(this, &QLineEdit::textEdited, this, [this] { Run(OnChange); });
+}
+
+void TEdit::SetText(const QString& t) {
+  QSignalBlocker block(this);
+  setText(t);
+}
+
+void TEdit::SetColor(const QColor& c) {
+  QPalette p = palette();
+  p.setColor(QPalette::Base, c);
+  setPalette(p);
+}
+
+void TEdit::UserType(const QString& t) {
+  setText(t);
+  Run(OnChange);
+}
+
+void TEdit::Leave() { Run(OnExit); }
+
+void TEdit::focusOutEvent(QFocusEvent* e) {
+  QLineEdit::focusOutEvent(e);
+  if (LeavesForControl(e)) Run(OnExit);
+}
+
+// ---- TComboBox
+TComboBox::TComboBox(QWidget* parent, const QStringList& items, const QString& text) : TControl(parent) {
+  setEditable(true);
+  setInsertPolicy(QComboBox::NoInsert);
+  addItems(items);
+  SetText(text);
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this] { Run(OnChange); });
+  connect(this, &QComboBox::activated, this, [this] { Run(OnChange); });
+}
+
+void TComboBox::SetText(const QString& t) {
+  QSignalBlocker block(this);
+  QSignalBlocker blockEdit(lineEdit());
+  const int i = findText(t, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (i >= 0) setCurrentIndex(i);
+  setEditText(t);
+}
+
+QStringList TComboBox::Items() const {
+  QStringList out;
+  for (int i = 0; i < count(); ++i) out << itemText(i);
+  return out;
+}
+
+void TComboBox::SetItems(const QStringList& items) {
+  const QString t = Text();
+  QSignalBlocker block(this);
+  clear();
+  addItems(items);
+  SetText(t);
+}
+
+int TComboBox::ItemIndex() const { return findText(Text(), Qt::MatchExactly | Qt::MatchCaseSensitive); }
+
+void TComboBox::UserType(const QString& t) {
+  SetText(t);
+  Run(OnChange);
+}
+
+void TComboBox::UserPick(const QString& item) { UserType(item); }
+
+void TComboBox::focusOutEvent(QFocusEvent* e) {
+  QComboBox::focusOutEvent(e);
+  if (LeavesForControl(e)) Run(OnExit);
+}
+
+// ---- TCheckBox
+TCheckBox::TCheckBox(QWidget* parent, const QString& caption, bool checked) : TControl(parent) {
+  setText(caption);
+  setChecked(checked);
+  connect(this, &QCheckBox::clicked, this, [this] { Run(OnClick); });
+}
+
+void TCheckBox::SetChecked(bool c) {
+  if (c == isChecked()) return;
+  {
+    QSignalBlocker block(this);
+    setChecked(c);
+  }
+  if (OnClick) OnClick();
+}
+
+void TCheckBox::SetFontColor(const QColor& c) {
+  QPalette p = palette();
+  p.setColor(QPalette::WindowText, c);
+  setPalette(p);
+}
+
+QColor TCheckBox::FontColor() const { return palette().color(QPalette::WindowText); }
+
+void TCheckBox::Click() {
+  if (!isEnabled()) return;
+  {
+    QSignalBlocker block(this);
+    setChecked(!isChecked());
+  }
+  Run(OnClick);
+}
+
+// ---- TButton
+TButton::TButton(QWidget* parent, const QString& caption) : TControl(parent) {
+  setText(caption);
+  setFocusPolicy(Qt::StrongFocus);
+  connect(this, &QPushButton::clicked, this, [this] { Run(OnClick); });
+}
+
+void TButton::Click() {
+  if (!isEnabled() || isHidden()) return;
+  Run(OnClick);
+}
+
+// ---- TLabel
+TLabel::TLabel(QWidget* parent, const QString& caption) : TControl(parent) { setText(caption); }
+
+// ---- TPanel
+TPanel::TPanel(QWidget* parent, const QString& caption) : TControl(parent), caption_(new QLabel(caption, this)) {
+  setFrameShape(QFrame::Panel);
+  setFrameShadow(QFrame::Raised);
+  setAutoFillBackground(true);
+  caption_->setAlignment(Qt::AlignCenter);
+  caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  caption_->lower();
+}
+
+QString TPanel::Caption() const { return caption_->text(); }
+void TPanel::SetCaption(const QString& c) { caption_->setText(c); }
+
+void TPanel::SetColor(const QColor& c) {
+  QPalette p = palette();
+  p.setColor(QPalette::Window, c);
+  setPalette(p);
+}
+
+void TPanel::resizeEvent(QResizeEvent* e) {
+  QFrame::resizeEvent(e);
+  caption_->setGeometry(rect());
+}
+
+// ---- TGroupBox
+TGroupBox::TGroupBox(QWidget* parent, const QString& caption) : TControl(parent) { setTitle(caption); }
+
+// ---- TImage
+TImage::TImage(QWidget* parent, bool stretch) : TControl(parent), stretch_(stretch) {
+  setScaledContents(stretch_);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TImage::LoadFromFile(const QString& realPath) {
+  QImageReader reader(realPath);
+  const QImage image = reader.read();
+  if (image.isNull())
+    throw Exception(QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(realPath));
+  file_ = realPath;
+  setPixmap(QPixmap::fromImage(image));
+}
+
+// ---- TGauge
+TGauge::TGauge(QWidget* parent) : TControl(parent) {
+  setRange(0, 100);
+  setValue(0);
+  setTextVisible(true);
+  setFormat(QStringLiteral("%p%"));
+  setAlignment(Qt::AlignCenter);
+}
+
+void TGauge::SetProgress(int p) { setValue(std::clamp(p, minimum(), maximum())); }
+
+// ---- TPageControl
+TPageControl::TPageControl(QWidget* parent) : TControl(parent) {
+  connect(this, &QTabWidget::currentChanged, this, [this] { Run(OnChange); });
+}
+
+void TPageControl::AddPage(TTabSheet* page) {
+  QSignalBlocker block(this);
+  addTab(page, page->Caption());
+}
+
+TTabSheet* TPageControl::ActivePage() const { return static_cast<TTabSheet*>(currentWidget()); }
+
+void TPageControl::SetActivePage(TTabSheet* page) {
+  QSignalBlocker block(this);
+  setCurrentWidget(page);
+}
+
+void TPageControl::UserSelect(TTabSheet* page) {
+  if (page == currentWidget()) return;
+  setCurrentWidget(page);  // runs OnChange through the signal
+}

@@ -1,0 +1,176 @@
+#pragma once
+// Controls with the old window library's semantics over Qt Widgets:
+// setting a text from code runs no handler, OnChange runs on every user keystroke and pick,
+// OnExit when focus moves to another control of the window, SetChecked runs OnClick only on
+// a change, the page control's OnChange only on a user page change, gauges clamp Progress.
+// User-side entry points (UserType, UserPick, Click, Leave) run through Dispatch, as an
+// event from the window would; code-side setters call handlers directly.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <functional>
+
+using TNotifyEvent = std::function<void()>;
+
+// Geometry and visibility shared by every control; Visible is the control's own flag,
+// not whether its parents are shown.
+template <class Base>
+class TControl : public Base {
+public:
+  explicit TControl(QWidget* parent) : Base(parent) {}
+  void SetBounds(int left, int top, int width, int height) { this->setGeometry(left, top, width, height); }
+  int Left() const { return this->x(); }
+  int Top() const { return this->y(); }
+  bool Visible() const { return !this->isHidden(); }
+  void SetVisible(bool v) { this->setVisible(v); }
+  bool Enabled() const { return this->isEnabled(); }
+  void SetEnabled(bool e) { this->setEnabled(e); }
+  QString Hint() const { return this->toolTip(); }
+  void SetHint(const QString& h) { this->setToolTip(h); }
+};
+
+class TEdit : public TControl<QLineEdit> {
+  Q_OBJECT
+public:
+  explicit TEdit(QWidget* parent, const QString& text = {});
+  QString Text() const { return text(); }
+  void SetText(const QString& t);
+  bool ReadOnly() const { return isReadOnly(); }
+  void SetReadOnly(bool r) { setReadOnly(r); }
+  void SetColor(const QColor& c);
+  TNotifyEvent OnChange;
+  TNotifyEvent OnExit;
+  // As a brewer would: replace the text by typing (one change per keystroke collapses to one).
+  void UserType(const QString& t);
+  // Focus leaves the field for another control of the window.
+  void Leave();
+
+protected:
+  void focusOutEvent(QFocusEvent* e) override;
+};
+
+class TComboBox : public TControl<QComboBox> {
+  Q_OBJECT
+public:
+  explicit TComboBox(QWidget* parent, const QStringList& items = {}, const QString& text = {});
+  QString Text() const { return currentText(); }
+  void SetText(const QString& t);
+  QStringList Items() const;
+  void SetItems(const QStringList& items);
+  int ItemIndex() const;
+  TNotifyEvent OnChange;
+  TNotifyEvent OnExit;
+  void UserType(const QString& t);
+  void UserPick(const QString& item);
+
+protected:
+  void focusOutEvent(QFocusEvent* e) override;
+};
+
+class TCheckBox : public TControl<QCheckBox> {
+  Q_OBJECT
+public:
+  TCheckBox(QWidget* parent, const QString& caption = {}, bool checked = false);
+  bool Checked() const { return isChecked(); }
+  // Runs OnClick when the state changes; errors reach the caller.
+  void SetChecked(bool c);
+  QString Caption() const { return text(); }
+  void SetCaption(const QString& c) { setText(c); }
+  void SetFontColor(const QColor& c);
+  QColor FontColor() const;
+  TNotifyEvent OnClick;
+  void Click();  // as a brewer's click: toggles, then OnClick through the dispatcher
+};
+
+class TButton : public TControl<QPushButton> {
+  Q_OBJECT
+public:
+  TButton(QWidget* parent, const QString& caption = {});
+  QString Caption() const { return text(); }
+  void SetCaption(const QString& c) { setText(c); }
+  TNotifyEvent OnClick;
+  void Click();  // as a brewer's click: nothing when disabled or hidden
+};
+using TBitBtn = TButton;
+
+class TLabel : public TControl<QLabel> {
+  Q_OBJECT
+public:
+  TLabel(QWidget* parent, const QString& caption = {});
+  QString Caption() const { return text(); }
+  void SetCaption(const QString& c) { setText(c); }
+};
+
+class TPanel : public TControl<QFrame> {
+  Q_OBJECT
+public:
+  TPanel(QWidget* parent, const QString& caption = {});
+  QString Caption() const;
+  void SetCaption(const QString& c);
+  QLabel* CaptionLabel() { return caption_; }
+  void SetColor(const QColor& c);
+
+protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+private:
+  QLabel* caption_;
+};
+
+class TGroupBox : public TControl<QGroupBox> {
+  Q_OBJECT
+public:
+  TGroupBox(QWidget* parent, const QString& caption = {});
+  QString Caption() const { return title(); }
+};
+
+class TImage : public TControl<QLabel> {
+  Q_OBJECT
+public:
+  explicit TImage(QWidget* parent, bool stretch = true);
+  // Loads a BMP or JPEG; a missing or unreadable file is an error of the caller.
+  void LoadFromFile(const QString& realPath);
+  const QString& FileName() const { return file_; }
+
+private:
+  bool stretch_;
+  QString file_;
+};
+
+// TGauge and TProgressBar: Progress is clamped to Min..Max on write and reads back clamped.
+class TGauge : public TControl<QProgressBar> {
+  Q_OBJECT
+public:
+  explicit TGauge(QWidget* parent);
+  int Progress() const { return value(); }
+  void SetProgress(int p);
+};
+using TProgressBar = TGauge;
+
+class TTabSheet : public TControl<QWidget> {
+  Q_OBJECT
+public:
+  TTabSheet(QWidget* parent, const QString& caption) : TControl(parent), caption_(caption) {}
+  const QString& Caption() const { return caption_; }
+
+private:
+  QString caption_;
+};
+
+class TPageControl : public TControl<QTabWidget> {
+  Q_OBJECT
+public:
+  explicit TPageControl(QWidget* parent);
+  void AddPage(TTabSheet* page);
+  TTabSheet* ActivePage() const;
+  int ActivePageIndex() const { return currentIndex(); }
+  void SetActivePage(TTabSheet* page);  // runs no handler
+  TNotifyEvent OnChange;
+  void UserSelect(TTabSheet* page);  // as a brewer's click on the tab
+};

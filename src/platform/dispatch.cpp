@@ -1,0 +1,52 @@
+#include "platform/dispatch.h"
+
+#include <QStringList>
+
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+
+namespace {
+int depth = 0;
+bool boxOpen = false;
+QStringList deferred;
+
+void Report(const QString& text) {
+  if (boxOpen) return;
+  boxOpen = true;
+  try {
+    ShowErrorBox(text);
+  } catch (...) {
+  }
+  boxOpen = false;
+}
+}  // namespace
+
+bool ErrorBoxOpen() { return boxOpen; }
+
+void DeferError(const QString& message) {
+  if (depth == 0) Report(message);
+  else deferred << message;
+}
+
+std::optional<QString> RunCatching(const std::function<void()>& handler) {
+  struct Depth {
+    Depth() { ++depth; }
+    ~Depth() { --depth; }
+  } guard;
+  try {
+    handler();
+  } catch (const Exception& e) {
+    return e.Message();
+  } catch (const std::exception& e) {
+    return QString::fromLocal8Bit(e.what());
+  }
+  return std::nullopt;
+}
+
+void ReportErrors(const std::optional<QString>& error) {
+  if (error) Report(*error);
+  if (depth == 0)
+    while (!deferred.isEmpty()) Report(deferred.takeFirst());
+}
+
+void Dispatch(const std::function<void()>& handler) { ReportErrors(RunCatching(handler)); }

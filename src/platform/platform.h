@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+
+class Clock;
+class Scheduler;
+class DialogService;
+class PortOutput;
+
+// The services a test replaces; main.cpp wires the real ones.
+struct Platform {
+  Clock* clock = nullptr;
+  Scheduler* scheduler = nullptr;
+  DialogService* dialogs = nullptr;
+  PortOutput* port = nullptr;
+  QString appDir;  // the program's own folder, with a trailing separator
+};

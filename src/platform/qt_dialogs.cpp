@@ -1,0 +1,85 @@
+#include "platform/qt_dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+class MessageDialog : public QDialog {
+public:
+  explicit MessageDialog(const DialogRequest& r) : request_(r) {
+    setWindowTitle(r.title);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    auto* top = new QHBoxLayout;
+    QStyle::StandardPixmap sp = QStyle::SP_CustomBase;
+    switch (r.icon) {
+      case DialogIcon::Warning: sp = QStyle::SP_MessageBoxWarning; break;
+      case DialogIcon::Error: sp = QStyle::SP_MessageBoxCritical; break;
+      case DialogIcon::Information: sp = QStyle::SP_MessageBoxInformation; break;
+      case DialogIcon::Question: sp = QStyle::SP_MessageBoxQuestion; break;
+      case DialogIcon::None: break;
+    }
+    if (sp != QStyle::SP_CustomBase) {
+      auto* icon = new QLabel;
+      icon->setPixmap(style()->standardIcon(sp).pixmap(32, 32));
+      icon->setAlignment(Qt::AlignTop);
+      top->addWidget(icon);
+    }
+    QString text = r.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    top->addWidget(label, 1);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (const DialogRequest::Button& b : r.buttons) {
+      auto* button = new QPushButton(b.caption);
+      button->setAutoDefault(false);
+      button->setDefault(b.result == r.enterResult);
+      const int result = b.result;
+      connect(button, &QPushButton::clicked, this, [this, result] { Finish(result); });
+      row->addWidget(button);
+    }
+    row->addStretch();
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addLayout(row);
+  }
+  int result_ = mrCancel;
+
+protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Escape) return Finish(request_.escResult);
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && request_.enterResult != mrNone) {
+      // Enter presses the focused button, or the default one.
+      if (auto* b = qobject_cast<QPushButton*>(focusWidget())) return b->click();
+      return Finish(request_.enterResult);
+    }
+    QDialog::keyPressEvent(e);
+  }
+  void reject() override {  // the close box
+    result_ = request_.closeResult;
+    QDialog::reject();
+  }
+
+private:
+  void Finish(int result) {
+    result_ = result;
+    done(result);
+  }
+  DialogRequest request_;
+};
+}  // namespace
+
+int QtDialogService::Show(const DialogRequest& request) {
+  MessageDialog dialog(request);
+  dialog.adjustSize();
+  dialog.move(request.x, request.y);
+  dialog.exec();
+  return dialog.result_;
+}

@@ -1,0 +1,71 @@
+#include "kettle.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/application.h"
+
+int ScriptedDialogs::Show(const DialogRequest& request) {
+  int answer = request.enterResult != mrNone ? request.enterResult : request.closeResult;
+  std::chrono::milliseconds openFor = 0ms;
+  if (!script_.empty()) {
+    answer = script_.front().result;
+    openFor = script_.front().open;
+    script_.pop_front();
+  }
+  shown.push_back({request, answer});
+  open = true;
+  if (onShow) onShow(request);
+  if (openFor > 0ms) scheduler_.Advance(static_cast<uint64_t>(openFor.count()));
+  open = false;
+  return answer;
+}
+
+std::vector<QString> ScriptedDialogs::Texts() const {
+  std::vector<QString> out;
+  for (const Shown& s : shown) out.push_back(s.request.text);
+  return out;
+}
+
+QString MakeProgramFolder(const QString& into) {
+  const QDir from(QStringLiteral(ZYMATRON_PROGRAM_DIR));
+  QDirIterator it(from.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString src = it.next();
+    const QString rel = from.relativeFilePath(src);
+    if (rel == QLatin1String("Zymatron")) continue;
+    const QString dst = into + u'/' + rel;
+    if (it.fileInfo().isDir()) QDir().mkpath(dst);
+    else {
+      QDir().mkpath(QFileInfo(dst).path());
+      QFile::copy(src, dst);
+    }
+  }
+  for (const char* d : {"Setup", "Rezepte", "Temperatur", "Display", "Graphics", "log", "Digitemp", "Help"})
+    QDir().mkpath(into + u'/' + QLatin1String(d));
+  return into + u'/';
+}
+
+Kettle::Kettle(bool create) {
+  appDir = MakeProgramFolder(dir.path());
+  TApplication& a = Application();
+  a.TimeSource = &clock;
+  a.Timers = &scheduler;
+  a.Dialogs = &dialogs;
+  if (create) Create();
+}
+
+void Kettle::Create() {
+  owned = std::make_unique<TForm1>(Platform{&clock, &scheduler, &dialogs, &port, appDir});
+  form = owned.get();
+}
+
+Kettle::~Kettle() { owned.reset(); }
+
+QString Kettle::path(const QString& relative) const {
+  QString r = relative;
+  r.replace(u'\\', u'/');
+  return appDir + r;
+}

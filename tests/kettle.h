@@ -1,0 +1,71 @@
+#pragma once
+// TForm1 in a fresh program folder with the virtual clock, scripted dialogs and recording
+// fakes, driven as a brewer would.
+#include <QTemporaryDir>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "form1.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/port_output.h"
+#include "platform/timer.h"
+
+using namespace std::chrono_literals;
+
+class ScriptedDialogs : public DialogService {
+public:
+  struct Shown {
+    DialogRequest request;
+    int answer;
+  };
+  explicit ScriptedDialogs(Scheduler& s) : scheduler_(s) {}
+  // The next dialog is answered with `result` after staying open for `open` of virtual time.
+  void Answer(int result, std::chrono::milliseconds open = 0ms) { script_.push_back({result, open}); }
+  int Show(const DialogRequest& request) override;
+  // Texts of every dialog shown so far, in order.
+  std::vector<QString> Texts() const;
+  std::vector<Shown> shown;
+  std::function<void(const DialogRequest&)> onShow;  // runs while the dialog is "open"
+  bool open = false;
+
+private:
+  struct Step {
+    int result;
+    std::chrono::milliseconds open;
+  };
+  Scheduler& scheduler_;
+  std::deque<Step> script_;
+};
+
+class FakePort : public PortOutput {
+public:
+  struct Write {
+    uint16_t port;
+    uint8_t value;
+  };
+  void Out32(uint16_t port, uint8_t value) override { writes.push_back({port, value}); }
+  std::vector<Write> writes;
+};
+
+// Copies the built program folder (without the binary) into a fresh temporary folder.
+QString MakeProgramFolder(const QString& into);
+
+struct Kettle {
+  explicit Kettle(bool create = true);
+  ~Kettle();
+  void Create();  // builds the main window
+  void advance(std::chrono::milliseconds ms) { scheduler.Advance(static_cast<uint64_t>(ms.count())); }
+  QString path(const QString& relative) const;  // a real path under the program folder
+
+  QTemporaryDir dir;
+  QString appDir;
+  VirtualClock clock;
+  Scheduler scheduler{clock};
+  ScriptedDialogs dialogs{scheduler};
+  FakePort port;
+  std::unique_ptr<TForm1> owned;
+  TForm1* form = nullptr;
+};

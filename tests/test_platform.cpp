@@ -1,0 +1,280 @@
+// The window-library semantics the program relies on: timers, dialogs, the error box,
+// and the controls' handler rules.
+#include <gtest/gtest.h>
+
+#include "kettle.h"
+#include "form2.h"
+#include "platform/application.h"
+#include "platform/dispatch.h"
+#include "platform/errors.h"
+
+namespace {
+
+struct Timers : ::testing::Test {
+  Timers() {
+    Application().TimeSource = &clock;
+    Application().Timers = &scheduler;
+    Application().Dialogs = &dialogs;
+  }
+  void advance(std::chrono::milliseconds ms) { scheduler.Advance(static_cast<uint64_t>(ms.count())); }
+  VirtualClock clock;
+  Scheduler scheduler{clock};
+  ScriptedDialogs dialogs{scheduler};
+  std::vector<QString> fired;
+  std::unique_ptr<TTimer> Make(const char* name, unsigned interval, bool enabled = true) {
+    auto t = std::make_unique<TTimer>(scheduler, QString::fromLatin1(name), interval, enabled);
+    t->OnTimer = [this, n = QString::fromLatin1(name)] { fired.push_back(n); };
+    return t;
+  }
+};
+
+TEST_F(Timers, FirePeriodicallyAndNotBeforeTheirInterval) {
+  auto t = Make("a", 1000);
+  advance(999ms);
+  EXPECT_TRUE(fired.empty());
+  advance(1ms);
+  EXPECT_EQ(fired.size(), 1u);
+  advance(3000ms);
+  EXPECT_EQ(fired.size(), 4u);
+}
+
+TEST_F(Timers, SettingTheSameValueChangesNothingButANewIntervalRestarts) {
+  auto t = Make("a", 1000);
+  advance(600ms);
+  t->SetInterval(1000);
+  t->SetEnabled(true);
+  advance(400ms);
+  EXPECT_EQ(fired.size(), 1u) << "the running period must not restart";
+  advance(600ms);
+  t->SetInterval(2000);  // new interval: the period starts anew from now
+  advance(1999ms);
+  EXPECT_EQ(fired.size(), 1u);
+  advance(1ms);
+  EXPECT_EQ(fired.size(), 2u);
+}
+
+TEST_F(Timers, DisabledOrZeroIntervalNeverFires) {
+  auto off = Make("off", 1000, false);
+  auto zero = Make("zero", 0);
+  advance(10000ms);
+  EXPECT_TRUE(fired.empty());
+  off->SetEnabled(true);
+  advance(1000ms);
+  EXPECT_EQ(fired, std::vector<QString>{"off"});
+}
+
+TEST_F(Timers, TiesFireInTheOrderTheyWereArmed) {
+  auto b = Make("b", 1000, false);
+  auto a = Make("a", 1000, false);
+  a->SetEnabled(true);
+  b->SetEnabled(true);
+  advance(2000ms);
+  EXPECT_EQ(fired, (std::vector<QString>{"a", "b", "a", "b"}));
+}
+
+TEST_F(Timers, NotReenteredWhileTheirHandlerHasADialogOpen) {
+  auto poll = Make("poll", 1000);
+  auto other = Make("other", 1000);
+  int pollRuns = 0;
+  poll->OnTimer = [&] {
+    ++pollRuns;
+    if (pollRuns == 1) {
+      dialogs.Answer(mrOk, 5000ms);  // open for five seconds of virtual time
+      MessageDlgPos(QStringLiteral("?"), mtInformation, {mbOK}, 0, 0);
+    }
+  };
+  advance(1000ms);
+  EXPECT_EQ(pollRuns, 1);
+  EXPECT_EQ(std::count(fired.begin(), fired.end(), QStringLiteral("other")), 6) << "others keep firing";
+  advance(1000ms);
+  EXPECT_EQ(pollRuns, 2);
+}
+
+TEST_F(Timers, ATimerMayChangeItselfInItsHandler) {
+  auto t = Make("t", 1000);
+  t->OnTimer = [&] {
+    fired.push_back("t");
+    t->SetInterval(t->Interval() == 1000 ? 3000 : 1000);
+  };
+  advance(4000ms);
+  EXPECT_EQ(fired.size(), 2u);  // at 1000 and 4000
+}
+
+TEST_F(Timers, TickCountWrapsAt32Bits) {
+  clock.SetTickStart(0xFFFFFF00u);
+  const uint32_t before = GetTickCount();
+  advance(0x200ms);
+  EXPECT_EQ(GetTickCount(), 0x100u);
+  EXPECT_EQ(static_cast<uint32_t>(GetTickCount() - before), 0x200u);
+}
+
+TEST_F(Timers, NowFollowsTheVirtualClock) {
+  clock.SetNow(EncodeDateTime(2020, 2, 1, 14, 30, 5, 0));
+  advance(60000ms);
+  EXPECT_EQ(FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn:ss"), Now()), QStringLiteral("01.02.2020 14:31:05"));
+}
+
+struct Dialogs : Timers {};
+
+TEST_F(Dialogs, MessageDialogsFollowTheConventions) {
+  struct Case {
+    TMsgDlgType type;
+    TMsgDlgButtons buttons;
+    QString title;
+    QStringList captions;
+    int enter, esc;
+  };
+  const std::vector<Case> cases = {
+      {mtWarning, {mbOK, mbAbort}, "Warnung", {"OK", "&Abbrechen"}, mrOk, mrOk},
+      {mtInformation, {mbOK}, "Informationen", {"OK"}, mrOk, mrOk},
+      {mtWarning, {mbYes, mbNo}, "Warnung", {"&Ja", "&Nein"}, mrYes, mrNo},
+      {mtInformation, {mbOK, mbCancel}, "Informationen", {"OK", "Abbrechen"}, mrOk, mrCancel},
+      {mtWarning, {mbAbort, mbOK, mbRetry, mbIgnore}, "Warnung", {"OK", "&Abbrechen", "&Wiederholen", "&Ignorieren"}, mrOk, mrOk},
+  };
+  for (const Case& c : cases) {
+    const DialogRequest r = BuildMessageDlg("x", c.type, c.buttons, 370, 270);
+    EXPECT_EQ(r.title, c.title);
+    EXPECT_EQ(r.Captions(), c.captions);
+    EXPECT_EQ(r.enterResult, c.enter) << c.title.toStdString();
+    EXPECT_EQ(r.escResult, c.esc);
+    EXPECT_EQ(r.closeResult, mrCancel);
+    EXPECT_EQ(r.x, 370);
+    EXPECT_EQ(r.y, 270);
+  }
+}
+
+TEST_F(Dialogs, CallerCaptionsFollowTheStandardOrderAndKeepTheResults) {
+  dialogs.Answer(mrAbort);
+  EXPECT_EQ(MessageDlgPosButtons("Text", mtInformation, {mbAbort, mbOK}, {"OK", "Alarm still"}, 1, 2), mrAbort);
+  const DialogRequest& r = dialogs.shown.back().request;
+  EXPECT_EQ(r.Captions(), (QStringList{"OK", "Alarm still"}));
+  EXPECT_EQ(r.buttons[1].result, mrAbort);
+  EXPECT_EQ(r.enterResult, mrOk);
+  EXPECT_EQ(r.escResult, mrOk);
+
+  MessageDlgPosButtons("Text", mtInformation, {mbOK, mbAbort}, {"Weiter"}, 1, 2);
+  EXPECT_EQ(dialogs.shown.back().request.Captions(), (QStringList{"Weiter", "&Abbrechen"}));
+  MessageDlgPosButtons("Text", mtInformation, {mbOK}, {"A", "B", "C"}, 1, 2);
+  EXPECT_EQ(dialogs.shown.back().request.Captions(), QStringList{"A"});
+}
+
+TEST_F(Dialogs, PlainMessageHasTheApplicationTitleAndNoIcon) {
+  ShowMessagePos("Unerlaubte Eingabe!", 370, 270);
+  const DialogRequest& r = dialogs.shown.back().request;
+  EXPECT_EQ(r.title, "Zymatron");
+  EXPECT_EQ(r.icon, DialogIcon::None);
+  EXPECT_EQ(r.Captions(), QStringList{"OK"});
+}
+
+TEST_F(Dialogs, ErrorBoxAddsAFullStopUnlessTheTextEndsInOne) {
+  struct Case {
+    QString text, shown;
+  };
+  for (const Case& c : std::vector<Case>{{"Datei nicht gefunden", "Datei nicht gefunden."},
+                                         {"Fertig.", "Fertig."},
+                                         {"Listenindex überschreitet das Maximum (-1)", "Listenindex überschreitet das Maximum (-1)"},
+                                         {"Wert -", "Wert -"},
+                                         {"Zahl 5", "Zahl 5."},
+                                         {"", "."}})
+    EXPECT_EQ(ErrorBoxText(c.text), c.shown) << c.text.toStdString();
+}
+
+TEST_F(Dialogs, AnErrorLeavingAHandlerIsShownOnceAndTheProgramGoesOn) {
+  auto t = Make("t", 1000);
+  t->OnTimer = [&] {
+    fired.push_back("t");
+    throw EConvertError(QStringLiteral("'' ist kein gültiger Gleitkommawert"));
+  };
+  dialogs.Answer(mrOk, 3000ms);  // the box stays open while the timer ticks on
+  advance(1000ms);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  const DialogRequest& r = dialogs.shown[0].request;
+  EXPECT_EQ(r.text, "'' ist kein gültiger Gleitkommawert.");
+  EXPECT_EQ(r.title, "Zymatron");
+  EXPECT_EQ(r.icon, DialogIcon::Error);
+  EXPECT_TRUE(r.isErrorBox);
+  EXPECT_EQ(fired.size(), 4u) << "the timer kept running while the box was open, without a second box";
+  advance(1000ms);
+  EXPECT_EQ(dialogs.shown.size(), 2u);
+}
+
+TEST_F(Dialogs, ADeferredErrorIsShownAfterTheHandlerWithoutUnwindingIt) {
+  bool finished = false;
+  Dispatch([&] {
+    DeferError(QStringLiteral("Datei x kann nicht geöffnet werden"));
+    EXPECT_TRUE(dialogs.shown.empty());
+    finished = true;
+  });
+  EXPECT_TRUE(finished);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].request.text, "Datei x kann nicht geöffnet werden.");
+}
+
+TEST(Controls, CodeSettersRunNoHandlerUserEntriesDo) {
+  QWidget w;
+  TEdit e(&w);
+  TComboBox c(&w, {"USB", "LPT"}, "USB");
+  TCheckBox b(&w);
+  int edits = 0, combos = 0, clicks = 0;
+  e.OnChange = [&] { ++edits; };
+  c.OnChange = [&] { ++combos; };
+  b.OnClick = [&] { ++clicks; };
+  e.SetText("5");
+  c.SetText("LPT");
+  EXPECT_EQ(edits + combos, 0);
+  EXPECT_EQ(c.Text(), "LPT");
+  c.SetText("anything");  // editable: holds any text
+  EXPECT_EQ(c.Text(), "anything");
+  e.UserType("6");
+  c.UserPick("USB");
+  EXPECT_EQ(edits, 1);
+  EXPECT_EQ(combos, 1);
+  b.SetChecked(false);
+  EXPECT_EQ(clicks, 0) << "no change, no click";
+  b.SetChecked(true);
+  EXPECT_EQ(clicks, 1);
+  b.Click();
+  EXPECT_FALSE(b.Checked());
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST(Controls, GaugeClampsProgress) {
+  QWidget w;
+  TGauge g(&w);
+  for (auto [in, out] : std::vector<std::pair<int, int>>{{-5, 0}, {0, 0}, {48, 48}, {100, 100}, {250, 100}}) {
+    g.SetProgress(in);
+    EXPECT_EQ(g.Progress(), out);
+  }
+}
+
+TEST(Controls, PageControlRunsItsHandlerOnlyOnAUserChange) {
+  QWidget w;
+  TPageControl pc(&w);
+  auto* a = new TTabSheet(&pc, "A");
+  auto* b = new TTabSheet(&pc, "B");
+  pc.AddPage(a);
+  pc.AddPage(b);
+  int changes = 0;
+  pc.OnChange = [&] { ++changes; };
+  pc.SetActivePage(b);
+  EXPECT_EQ(changes, 0);
+  pc.UserSelect(a);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(pc.ActivePage(), a);
+}
+
+TEST(MainWindow, HasTheFourTabsInOrderAndAFixedClientArea) {
+  Kettle k;
+  TForm1& f = *k.form;
+  ASSERT_EQ(f.PageControl1->count(), 4);
+  const QStringList tabs{"Brauprozess", "Log Auswertung", "Einstellungen", "Hilfe"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(f.PageControl1->tabText(i), tabs[i]);
+  EXPECT_EQ(f.PageControl1->ActivePage(), f.TabSheet1);
+  EXPECT_EQ(f.centralWidget()->size(), QSize(977, 632));
+  EXPECT_EQ(f.Left(), 20);
+  EXPECT_EQ(f.Top(), 20);
+  EXPECT_FALSE(f.Form2->isVisible());
+  EXPECT_EQ(f.Form2->parentWidget(), nullptr);
+}
+
+}  // namespace

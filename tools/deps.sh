@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Zymatron needs, only those that are missing.
+set -euo pipefail
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6charts6-dev libftdi1-dev
+          libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dseg)
+[ "${1:-}" = "--with-xvfb" ] && packages+=(xvfb xauth)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -q
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
