@@ -78,6 +78,60 @@ public:
   // AppDir + a relative path written with '\', as a real path.
   QString DataPath(const QString& relative) const;
 
+  // ---- timers, all of the main window's, with their design values (ui/form1.cpp)
+  TTimer* Timer1;              // temperature tick
+  TTimer* Timer2;              // rest sequencer
+  TTimer* TimerHSet;           // heating regulator
+  TTimer* TimerKSet;           // cooling thermostat
+  TTimer* TimerREin;           // stirrer on (ends the off phase)
+  TTimer* TimerRAus;           // stirrer off (ends the on phase)
+  TTimer* TimerHEin;           // heating on
+  TTimer* TimerHAus;           // heating off
+  TTimer* TimerAEin;           // alarm on
+  TTimer* TimerAAus;           // alarm off
+  TTimer* TimerKEin;           // channel 4 on (cooling)
+  TTimer* TimerKAus;           // channel 4 off
+  TTimer* LogTimer;            // process log lines
+  TTimer* GesUpdateTimer;      // totals
+  TTimer* MessageTimer;        // brewer-call poll
+  TTimer* Ueberwachungstimer;  // sensor watchdog
+  TTimer* StartTimer;          // one-shot sensor autostart
+  TTimer* SimulationTimer;     // simulated temperature
+  TTimer* USB_Update_Tmr;      // USB resend
+  TTimer* Batch_Update_Tmr;    // batch resend
+  TTimer* LogUpdateTimer;      // AutoUpdate of the log view
+  TTimer* TimerDlgMove;        // places the file and print dialogs
+  TTimer* TimerTimer;          // timed start: waits for the start moment
+  TTimer* Timer3;              // timed start: lead time
+
+  // ---- handlers that several subsystems call; each is defined in its owner's folder
+  void WriteOutputs();                 // relay/
+  void TimerREinTimer();               // relay/ pulse handlers
+  void TimerRAusTimer();
+  void TimerHEinTimer();
+  void TimerHAusTimer();
+  void TimerAEinTimer();
+  void TimerAAusTimer();
+  void TimerKEinTimer();
+  void TimerKAusTimer();
+  void TimerHSetTimer();               // process/ regulators
+  void TimerKSetTimer();
+  void GesUpdateTimerTimer();          // process/ totals
+  void BitBtn1Click();                 // process/ Start
+  void BitBtn2Click();                 // process/ Pause
+  void BitBtn3Click();                 // process/ Stop
+  void Timer2Timer();                  // process/ sequencer
+  void Button30Click();                // settings/ rest table
+  void ComboBox31Change();             // settings/ rest-start selector
+  void PageControl1Change();           // records/ log-view refresh
+  void Timer1Timer();                  // sensor/ temperature tick
+
+  // ---- settings tab selectors read by the process
+  TComboBox* ComboBox30 = nullptr;     // rest-time unit
+  TComboBox* ComboBox31 = nullptr;     // rest-start mode
+  TComboBox* ComboBox32 = nullptr;     // stirrer-time unit
+  TComboBox* ComboBox33 = nullptr;     // log interval
+
   // ---- pages
   TPageControl* PageControl1 = nullptr;
   TTabSheet* TabSheet1 = nullptr;  // "Brauprozess"
@@ -93,5 +147,6 @@ private:
   void LayoutHelpTab();
   // Creates a timer of this window's scheduler with its design values.
   TTimer* MakeTimer(const char* name, unsigned interval, bool enabled);
+  void CreateTimers();
   std::vector<std::unique_ptr<TTimer>> timers_;
 };

@@ -13,6 +13,7 @@ TForm1::TForm1(const Platform& p) : platform(p) {
   move(20, 20);
   AppDir = platform.appDir;
 
+  CreateTimers();
   PageControl1 = new TPageControl(client);
   PageControl1->SetBounds(0, 0, 977, 632);
   TabSheet1 = new TTabSheet(PageControl1, QStringLiteral("Brauprozess"));
@@ -32,6 +33,47 @@ TForm1::TForm1(const Platform& p) : platform(p) {
 }
 
 TForm1::~TForm1() { delete Form2; }
+
+void TForm1::CreateTimers() {
+  Timer1 = MakeTimer("Timer1", 1000, false);
+  Timer2 = MakeTimer("Timer2", 1000, false);
+  TimerHSet = MakeTimer("TimerHSet", 1000, false);
+  TimerKSet = MakeTimer("TimerKSet", 1000, false);
+  TimerREin = MakeTimer("TimerREin", 1000, false);
+  TimerRAus = MakeTimer("TimerRAus", 1000, false);
+  TimerHEin = MakeTimer("TimerHEin", 100, false);
+  TimerHAus = MakeTimer("TimerHAus", 1000, false);
+  TimerAEin = MakeTimer("TimerAEin", 4000, false);
+  TimerAAus = MakeTimer("TimerAAus", 1000, false);
+  TimerKEin = MakeTimer("TimerKEin", 100, false);
+  TimerKAus = MakeTimer("TimerKAus", 1000, false);
+  LogTimer = MakeTimer("LogTimer", 5000, false);
+  GesUpdateTimer = MakeTimer("GesUpdateTimer", 1000, false);
+  MessageTimer = MakeTimer("MessageTimer", 1000, true);
+  Ueberwachungstimer = MakeTimer("Ueberwachungstimer", 60000, true);
+  StartTimer = MakeTimer("StartTimer", 500, false);
+  SimulationTimer = MakeTimer("SimulationTimer", 1000, false);
+  USB_Update_Tmr = MakeTimer("USB_Update_Tmr", 5000, false);
+  Batch_Update_Tmr = MakeTimer("Batch_Update_Tmr", 5000, false);
+  LogUpdateTimer = MakeTimer("LogUpdateTimer", 30000, false);
+  TimerDlgMove = MakeTimer("TimerDlgMove", 50, false);
+  TimerTimer = MakeTimer("TimerTimer", 1000, false);
+  Timer3 = MakeTimer("Timer3", 1000, false);
+
+  Timer1->OnTimer = [this] { Timer1Timer(); };
+  Timer2->OnTimer = [this] { Timer2Timer(); };
+  TimerHSet->OnTimer = [this] { TimerHSetTimer(); };
+  TimerKSet->OnTimer = [this] { TimerKSetTimer(); };
+  TimerREin->OnTimer = [this] { TimerREinTimer(); };
+  TimerRAus->OnTimer = [this] { TimerRAusTimer(); };
+  TimerHEin->OnTimer = [this] { TimerHEinTimer(); };
+  TimerHAus->OnTimer = [this] { TimerHAusTimer(); };
+  TimerAEin->OnTimer = [this] { TimerAEinTimer(); };
+  TimerAAus->OnTimer = [this] { TimerAAusTimer(); };
+  TimerKEin->OnTimer = [this] { TimerKEinTimer(); };
+  TimerKAus->OnTimer = [this] { TimerKAusTimer(); };
+  GesUpdateTimer->OnTimer = [this] { GesUpdateTimerTimer(); };
+}
 
 TTimer* TForm1::MakeTimer(const char* name, unsigned interval, bool enabled) {
   timers_.push_back(std::make_unique<TTimer>(*platform.scheduler, QString::fromLatin1(name), interval, enabled));
