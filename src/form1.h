@@ -132,6 +132,16 @@ public:
   TComboBox* ComboBox32 = nullptr;     // stirrer-time unit
   TComboBox* ComboBox33 = nullptr;     // log interval
 
+  // ---- relay: output dispatcher and its status boxes
+  TLabel* Label57 = nullptr;           // "Port:"
+  TEdit* Edit51 = nullptr;             // where the outputs went: port, COM port, device index, "Err"
+  TLabel* Label58 = nullptr;           // "Status:"
+  TEdit* Edit52 = nullptr;             // what was written: the byte, "USB" or "off"
+  void LayoutOutputStatus();           // ui/layout_output_status.cpp, top right of the settings tab
+  void RunBatchOutputs();              // relay/ interface writers
+  void WriteKmtronicOutputs();
+  void WriteDenkoviOutputs();
+
   // ---- pages
   TPageControl* PageControl1 = nullptr;
   TTabSheet* TabSheet1 = nullptr;  // "Brauprozess"

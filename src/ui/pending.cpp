@@ -2,7 +2,11 @@
 // folder, with its whole behaviour, when that subsystem is built.
 #include "form1.h"
 
-void TForm1::WriteOutputs() { Outputs.OutputByte = Outputs.StirrerOut + Outputs.HeatingOut + Outputs.AlarmOut + Outputs.Relay4Out; }
+void TForm1::RunBatchOutputs() {}
+
+void TForm1::WriteKmtronicOutputs() {}
+
+void TForm1::WriteDenkoviOutputs() {}
 
 // A pulse handler sets its output, writes the outputs and hands over to its partner timer.
 void TForm1::TimerREinTimer() {

@@ -1,0 +1,26 @@
+#include "relay/output_rules.h"
+
+#include <algorithm>
+#include <array>
+
+TOutputWriter SelectOutputWriter(const QString& hardwareInterface, const QString& usbCardType) {
+  if (hardwareInterface == QLatin1String("LPT")) return TOutputWriter::owLpt;
+  if (hardwareInterface == QLatin1String("BATCH")) return TOutputWriter::owBatch;
+  if (hardwareInterface == QLatin1String("USB")) {
+    if (usbCardType == QLatin1String("KMTronic")) return TOutputWriter::owKmtronic;
+    if (usbCardType == QLatin1String("Denkovi")) return TOutputWriter::owDenkovi;
+  }
+  return TOutputWriter::owNone;
+}
+
+int SumOutputs(int stirrer, int heating, int alarm, int relay4) {
+  const int64_t sum = int64_t{stirrer} + heating + alarm + relay4;
+  return static_cast<int32_t>(static_cast<uint32_t>(sum));
+}
+
+uint8_t LptDataByte(int outputByte) { return static_cast<uint8_t>(outputByte & 0xFF); }
+
+bool IsLptPortAddress(int port) {
+  static constexpr std::array<int, 3> kAddresses{888, 632, 956};
+  return std::ranges::find(kAddresses, port) != kAddresses.end();
+}

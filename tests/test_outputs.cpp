@@ -1,0 +1,256 @@
+// The output dispatcher: the sum of the four outputs, the status boxes and the write to the
+// selected interface, with the parallel port seen through a recording fake.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <unistd.h>
+
+#include "kettle.h"
+#include "relay/output_rules.h"
+
+namespace {
+
+TEST(OutputRules, SumIsArithmeticNotBitwise) {
+  struct Case { int stirrer, heating, alarm, relay4, sum; };
+  for (const Case& c : std::vector<Case>{
+           {0, 1, 128, 8, 137},          // heating, alarm and channel 4 on, default weights
+           {0, 0, 0, 0, 0},
+           {2, 1, 128, 8, 139},
+           {1, 1, 0, 0, 2},              // two channels on one weight carry into the next bit
+           {256, 1, 0, 0, 257},
+           {-1, 0, 0, 0, -1},
+           {INT_MAX, 1, 0, 0, INT_MIN},  // typed-in weights wrap, never undefined
+           {INT_MIN, -1, 0, 0, INT_MAX},
+       })
+    EXPECT_EQ(SumOutputs(c.stirrer, c.heating, c.alarm, c.relay4), c.sum)
+        << c.stirrer << '+' << c.heating << '+' << c.alarm << '+' << c.relay4;
+}
+
+TEST(OutputRules, PortByteIsTheLowEightBitsOfTheSum) {
+  struct Case { int sum; uint8_t byte; };
+  for (const Case& c : std::vector<Case>{
+           {137, 137}, {0, 0}, {255, 255}, {256, 0}, {257, 1}, {384, 128}, {-1, 255}, {INT_MIN, 0}, {INT_MAX, 255}})
+    EXPECT_EQ(LptDataByte(c.sum), c.byte) << c.sum;
+}
+
+TEST(OutputRules, WriterFollowsTheExactInterfaceAndCardTexts) {
+  using W = TOutputWriter;
+  struct Case { const char* iface; const char* card; W writer; };
+  for (const Case& c : std::vector<Case>{
+           {"LPT", "Denkovi", W::owLpt},
+           {"LPT", "", W::owLpt},             // the card type matters only for USB
+           {"BATCH", "KMTronic", W::owBatch},
+           {"USB", "KMTronic", W::owKmtronic},
+           {"USB", "Denkovi", W::owDenkovi},
+           {"lpt", "Denkovi", W::owNone},
+           {"LPT ", "Denkovi", W::owNone},
+           {" LPT", "Denkovi", W::owNone},
+           {"Batch", "Denkovi", W::owNone},
+           {"usb", "Denkovi", W::owNone},
+           {"", "Denkovi", W::owNone},
+           {"USB", "denkovi", W::owNone},
+           {"USB", "KMTRONIC", W::owNone},
+           {"USB", "Denkovi ", W::owNone},
+           {"USB", "", W::owNone},
+       })
+    EXPECT_EQ(SelectOutputWriter(QString::fromUtf8(c.iface), QString::fromUtf8(c.card)), c.writer)
+        << '"' << c.iface << "\" \"" << c.card << '"';
+}
+
+TEST(OutputRules, OnlyTheOfferedPrinterPortsAreAddresses) {
+  for (int port : {888, 632, 956}) EXPECT_TRUE(IsLptPortAddress(port)) << port;
+  for (int port : {9, 95, 0, 8, 88, 63, 889, 887, 1, 0x3BD, 65535, -888, 888 + 65536})
+    EXPECT_FALSE(IsLptPortAddress(port)) << port;
+}
+
+struct Outputs : ::testing::Test {
+  using Writes_t = std::vector<std::pair<uint16_t, uint8_t>>;
+  Kettle k;
+  TForm1& f = *k.form;
+  void Lpt(uint16_t port = 888) {
+    f.Setup.HardwareInterface = QStringLiteral("LPT");
+    f.Setup.LptPort = port;
+  }
+  void Set(int stirrer, int heating, int alarm, int relay4) {
+    f.Outputs.StirrerOut = stirrer;
+    f.Outputs.HeatingOut = heating;
+    f.Outputs.AlarmOut = alarm;
+    f.Outputs.Relay4Out = relay4;
+  }
+  // Heating, alarm and channel 4 on with the setup's weights, stirrer off.
+  void HeatingAlarmAndChannel4On() { Set(0, f.Setup.LptHeatingBit, f.Setup.LptAlarmBit, f.Setup.LptPumpBit); }
+  Writes_t Writes() const {
+    Writes_t out;
+    for (const FakePort::Write& w : k.port.writes) out.emplace_back(w.port, w.value);
+    return out;
+  }
+};
+
+TEST_F(Outputs, StatusBoxesStartAtZeroReadOnlyAtTheTopRightOfTheSettingsTab) {
+  const QRect area(600, 4, 361, 57);  // x 600..960, y 4..60
+  for (TEdit* e : {f.Edit51, f.Edit52}) {
+    EXPECT_EQ(e->Text(), "0");
+    EXPECT_TRUE(e->ReadOnly());
+  }
+  EXPECT_EQ(f.Label57->Caption(), "Port:");
+  EXPECT_EQ(f.Label58->Caption(), "Status:");
+  const std::vector<QWidget*> own{f.Label57, f.Edit51, f.Label58, f.Edit52};
+  for (QWidget* w : own) {
+    EXPECT_EQ(w->parentWidget(), f.TabSheet4);
+    EXPECT_TRUE(area.contains(w->geometry())) << w->metaObject()->className();
+  }
+  // Nothing else of the tab may cover them.
+  for (QWidget* w : f.TabSheet4->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (std::find(own.begin(), own.end(), w) != own.end()) continue;
+    for (QWidget* o : own) EXPECT_FALSE(w->geometry().intersects(o->geometry())) << w->metaObject()->className();
+  }
+}
+
+TEST_F(Outputs, ParallelPortGetsTheByteOnEveryCallChangedOrNot) {
+  Lpt();
+  HeatingAlarmAndChannel4On();
+  f.WriteOutputs();
+  EXPECT_EQ(f.Outputs.OutputByte, 137);
+  EXPECT_EQ(f.Edit52->Text(), "137");
+  EXPECT_EQ(f.Edit51->Text(), "888");
+  Set(0, 0, 0, 0);
+  f.WriteOutputs();
+  f.WriteOutputs();
+  EXPECT_EQ(Writes(), (Writes_t{{888, 137}, {888, 0}, {888, 0}}));
+  EXPECT_EQ(f.Edit52->Text(), "0");
+  EXPECT_EQ(f.Outputs.OutputByte, 0);
+}
+
+TEST_F(Outputs, ParallelPortShowsTheSumAndWritesItsLowByte) {
+  struct Case { int stirrer, heating, alarm, relay4; const char* status; uint8_t byte; };
+  for (const Case& c : std::vector<Case>{
+           {2, 1, 128, 8, "139", 139},
+           {0, 1, 0, 1, "2", 2},      // same weight twice: the wrong data line goes high
+           {0, 0, 0, 0, "0", 0},
+           {256, 1, 0, 0, "257", 1},  // only the low 8 bits reach the port
+           {256, 0, 0, 0, "256", 0},
+           {-1, 0, 0, 0, "-1", 255},
+       }) {
+    k.port.writes.clear();
+    Lpt(632);
+    Set(c.stirrer, c.heating, c.alarm, c.relay4);
+    f.WriteOutputs();
+    EXPECT_EQ(f.Edit52->Text(), c.status);
+    EXPECT_EQ(f.Edit51->Text(), "632");
+    EXPECT_EQ(Writes(), (Writes_t{{632, c.byte}})) << c.status;
+  }
+}
+
+// Records what the status boxes show at the moment the byte goes out.
+struct SnapshotPort : PortOutput {
+  explicit SnapshotPort(TForm1& f) : form(f) {}
+  void Out32(uint16_t, uint8_t) override { seen.emplace_back(form.Edit52->Text(), form.Edit51->Text()); }
+  TForm1& form;
+  std::vector<std::pair<QString, QString>> seen;
+};
+
+TEST_F(Outputs, StatusBoxesAreSetBeforeTheByteIsWritten) {
+  SnapshotPort snapshot(f);
+  f.platform.port = &snapshot;
+  Lpt(956);
+  HeatingAlarmAndChannel4On();
+  f.WriteOutputs();
+  f.platform.port = &k.port;
+  ASSERT_EQ(snapshot.seen.size(), 1u);
+  EXPECT_EQ(snapshot.seen[0].first, "137");
+  EXPECT_EQ(snapshot.seen[0].second, "956");
+}
+
+TEST_F(Outputs, OtherInterfacesShowTheirBoxesAndLeaveThePortAlone) {
+  struct Case { const char* iface; const char* card; const char* status; const char* port; };
+  for (const Case& c : std::vector<Case>{
+           {"BATCH", "Denkovi", "off", ""},
+           {"USB", "KMTronic", "USB", "COM3"},
+           {"USB", "Denkovi", "USB", "2"},
+       }) {
+    f.Setup.HardwareInterface = QString::fromUtf8(c.iface);
+    f.Setup.UsbCardType = QString::fromUtf8(c.card);
+    f.Setup.KmtronicComPort = QStringLiteral("COM3");
+    f.Setup.DenkoviDeviceIndex = 2;
+    f.Edit51->SetText(QStringLiteral("x"));
+    f.Edit52->SetText(QStringLiteral("x"));
+    HeatingAlarmAndChannel4On();
+    f.WriteOutputs();
+    EXPECT_EQ(f.Outputs.OutputByte, 137) << c.iface << ' ' << c.card;
+    EXPECT_EQ(f.Edit52->Text(), c.status) << c.iface << ' ' << c.card;
+    EXPECT_EQ(f.Edit51->Text(), c.port) << c.iface << ' ' << c.card;
+  }
+  EXPECT_TRUE(k.port.writes.empty());
+}
+
+TEST_F(Outputs, UnmatchedTextsWriteNothingAndKeepBothBoxes) {
+  struct Case { const char* iface; const char* card; };
+  for (const Case& c : std::vector<Case>{
+           {"lpt", "Denkovi"}, {"LPT ", "Denkovi"}, {"Batch", "Denkovi"}, {"usb", "KMTronic"}, {"", "Denkovi"},
+           {"USB", "denkovi"}, {"USB", "KMTRONIC"}, {"USB", ""}, {"USB", "Denkovi "}}) {
+    Lpt();
+    Set(0, 1, 0, 0);
+    f.WriteOutputs();
+    k.port.writes.clear();
+    f.Setup.HardwareInterface = QString::fromUtf8(c.iface);
+    f.Setup.UsbCardType = QString::fromUtf8(c.card);
+    HeatingAlarmAndChannel4On();
+    f.WriteOutputs();
+    EXPECT_EQ(f.Outputs.OutputByte, 137) << "the sum is formed before the interface is chosen";
+    EXPECT_EQ(f.Edit52->Text(), "1") << '"' << c.iface << "\" \"" << c.card << '"';
+    EXPECT_EQ(f.Edit51->Text(), "888") << '"' << c.iface << "\" \"" << c.card << '"';
+    EXPECT_TRUE(k.port.writes.empty()) << '"' << c.iface << "\" \"" << c.card << '"';
+  }
+}
+
+TEST_F(Outputs, TypingAPortAddressWritesOnlyOnceItIsAPrinterPort) {
+  // Each keystroke in the port list takes its text over and writes the outputs.
+  Lpt();
+  Set(0, 1, 0, 0);
+  for (uint16_t typed : {9, 95, 956}) {
+    f.Setup.LptPort = typed;
+    f.WriteOutputs();
+    EXPECT_EQ(f.Edit51->Text(), QString::number(typed));
+    EXPECT_EQ(f.Edit52->Text(), "1");
+  }
+  EXPECT_EQ(Writes(), (Writes_t{{956, 1}}));
+}
+
+TEST_F(Outputs, OtherAddressesGetNothingWhileTheBoxesShowTheSetting) {
+  for (uint16_t port : {0, 1, 6, 63, 88, 887, 889, 0x3BD, 65535}) {
+    Lpt(port);
+    HeatingAlarmAndChannel4On();
+    f.WriteOutputs();
+    EXPECT_EQ(f.Edit51->Text(), QString::number(port));
+    EXPECT_EQ(f.Edit52->Text(), "137");
+  }
+  EXPECT_TRUE(k.port.writes.empty());
+}
+
+TEST_F(Outputs, ChangingThePortWritesTheStateToTheNewOneOnly) {
+  Lpt(888);
+  HeatingAlarmAndChannel4On();
+  f.WriteOutputs();
+  f.Setup.LptPort = 632;
+  f.WriteOutputs();
+  Set(0, 0, 0, 0);
+  f.Setup.LptPort = 956;
+  f.WriteOutputs();
+  EXPECT_EQ(Writes(), (Writes_t{{888, 137}, {632, 137}, {956, 0}}));
+}
+
+// Where the process may not reach I/O ports, a write must pass quietly: an unguarded outb
+// would kill the program with the heater's last state on the port.
+TEST(SystemPortOutputDeathTest, WithoutPortAccessAWriteDoesNothing) {
+  EXPECT_EXIT(
+      {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(0);
+        SystemPortOutput port;
+        port.Out32(888, 0x55);
+        port.Out32(956, 0);
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
