@@ -141,6 +141,16 @@ public:
   void RunBatchOutputs();              // relay/ interface writers
   void WriteKmtronicOutputs();
   void WriteDenkoviOutputs();
+  // ---- sensor: temperature tick, its displays and the status file
+  TImage* Image1 = nullptr;   // analogue thermometer
+  TPanel* Panel1 = nullptr;   // actual temperature
+  TLabel* Label63 = nullptr;  // "IST"
+  TPanel* Panel4 = nullptr;   // target temperature; created by the process tab
+  QString LastTemperatureLine;    // the sensor file's last line as last read
+  QString ActualTemperatureText;  // Panel1's caption, such as "21.0 °C"
+  void UpdateTemperatureHistory();
+  void WriteDisplayFile(const QString& FileName);
+  void LayoutSensorDisplay();
 
   // ---- pages
   TPageControl* PageControl1 = nullptr;

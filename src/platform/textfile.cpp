@@ -7,10 +7,14 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -66,6 +70,15 @@ QByteArray ToCp1252(const QString& text) {
 QString FromCp1252(const QByteArray& bytes) {
     QStringDecoder decoder(kCodepage);
     return decoder.decode(bytes);
+}
+
+bool RenameReplacing(const QString& from, const QString& to) {
+#ifdef _WIN32
+    return MoveFileExW(reinterpret_cast<const wchar_t*>(from.utf16()), reinterpret_cast<const wchar_t*>(to.utf16()),
+                       MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#endif
 }
 
 TTextFile::~TTextFile() { CloseQuietly(); }

@@ -11,6 +11,9 @@
 QByteArray ToCp1252(const QString& text);  // characters outside the codepage become '?'
 QString FromCp1252(const QByteArray& bytes);
 
+// Renames `from` to `to`, replacing a file of that name in one step; false on failure.
+bool RenameReplacing(const QString& from, const QString& to);
+
 class TTextFile {
 public:
     TTextFile() = default;

@@ -1,3 +1,5 @@
 #include "form1.h"
 
-void TForm1::LayoutProcessTab() {}
+void TForm1::LayoutProcessTab() {
+  LayoutSensorDisplay();
+}

@@ -85,8 +85,6 @@ void TForm1::ComboBox31Change() {
 
 void TForm1::PageControl1Change() {}
 
-void TForm1::Timer1Timer() {}
-
 void TForm1::BitBtn1Click() {}
 
 void TForm1::Timer2Timer() {}

@@ -1,0 +1,38 @@
+#include <QFile>
+
+#include "form1.h"
+#include "platform/errors.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+#include "records/status_text.h"
+
+namespace {
+void WriteLines(const QString& path, const QStringList& lines) {
+  TTextFile file;
+  file.AssignFile(path);
+  file.Rewrite();
+  for (const QString& line : lines) file.WriteLn(line);
+  file.CloseFile();
+}
+}  // namespace
+
+// Another program may read the file at any moment, so it is written whole beside the old
+// one and renamed over it; only where that fails is it rewritten in place. Failures are not
+// reported: the next tick writes it again.
+void TForm1::WriteDisplayFile(const QString& FileName) {
+  const QStringList lines = DisplayStatusLines({Panel1->Caption(), Panel4->Caption(), Outputs.HeatingOut,
+                                                Outputs.StirrerOut, Outputs.Relay4Out, Outputs.AlarmOut,
+                                                ProcessRunning, ProcessStopped, ProcessPaused});
+  const QString path = RealPath(FileName, QString());
+  const QString temp = path + QStringLiteral(".tmp");
+  try {
+    WriteLines(temp, lines);
+    if (RenameReplacing(temp, path)) return;
+  } catch (const Exception&) {
+  }
+  QFile::remove(temp);
+  try {
+    WriteLines(path, lines);
+  } catch (const Exception&) {
+  }
+}

@@ -1,0 +1,113 @@
+#include "sensor/sensor_file.h"
+
+#include <QFile>
+#include <algorithm>
+
+#include "platform/errors.h"
+#include "platform/runtime.h"
+#include "platform/textfile.h"
+
+namespace {
+
+// Blanks, tabs and the other control characters separate fields. NUL counts among them: a
+// writer that does not append leaves a run of zero bytes where the file was cut short.
+bool IsBlank(QChar c) { return c.unicode() <= 32; }
+
+[[noreturn]] void Fail(const QFile& file) { throw EInOutError(file.exists() ? 5 : 2); }
+
+}  // namespace
+
+SensorFileTail ReadSensorFileTail(const QString& realPath, int limit, qsizetype chunk) {
+  QFile file(realPath);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) Fail(file);
+  SensorFileTail tail;
+  const qint64 size = file.size();
+  if (size == 0) return tail;
+
+  // `bytes` is the file from `start` to the end it had when we began; it grows backwards,
+  // twice as far each time, until it holds `limit` line ends and the whole last line.
+  QByteArray bytes;
+  qint64 start = size;
+  qsizetype lineFeeds = 0;
+  qsizetype lineEnd = 0, lineBegin = -1;
+  bool endsWithLf = false;
+  for (qint64 step = std::max<qsizetype>(chunk, 1);; step *= 2) {
+    const qint64 from = std::max<qint64>(0, start - step);
+    if (!file.seek(from)) Fail(file);
+    const QByteArray piece = file.read(start - from);
+    if (piece.size() != start - from) Fail(file);
+    lineFeeds += piece.count('\n');
+    bytes.prepend(piece);
+    start = from;
+
+    endsWithLf = bytes.endsWith('\n');
+    lineEnd = bytes.size() - (endsWithLf ? 1 : 0);
+    lineBegin = -1;
+    for (qsizetype i = lineEnd - 1; i >= 0; --i)
+      if (bytes[i] == '\n') {
+        lineBegin = i + 1;
+        break;
+      }
+    if (start == 0 && lineBegin < 0) lineBegin = 0;
+    tail.lines = int(std::min<qsizetype>(limit, lineFeeds + (endsWithLf ? 0 : 1)));
+    if (start == 0 || (tail.lines >= limit && lineBegin >= 0)) break;
+  }
+  QByteArray line = bytes.mid(lineBegin, lineEnd - lineBegin);
+  if (endsWithLf && line.endsWith('\r')) line.chop(1);
+  tail.lastLine = FromCp1252(line);
+  return tail;
+}
+
+void RewriteSensorFile(const QString& realPath, const QString& line) {
+  TTextFile file;
+  file.AssignFile(realPath);
+  file.Rewrite();  // truncates the same file; it is never deleted
+  file.WriteLn(line);
+  file.CloseFile();
+}
+
+QStringList SplitSensorFields(const QString& line) {
+  QStringList fields;
+  const qsizetype n = line.size();
+  qsizetype i = 0;
+  auto skipBlanks = [&] {
+    while (i < n && IsBlank(line[i])) ++i;
+  };
+  skipBlanks();
+  while (i < n) {
+    QString field;
+    if (line[i] == u'"') {
+      bool closed = false;
+      for (++i; i < n && !closed; ++i) {
+        if (line[i] != u'"') field += line[i];
+        else if (i + 1 < n && line[i + 1] == u'"') field += line[i++];
+        else closed = true;
+      }
+      if (!closed) field.chop(1);  // no closing quote: the rest less its last character
+    } else {
+      const qsizetype begin = i;
+      while (i < n && !IsBlank(line[i]) && line[i] != u';') ++i;
+      field = line.mid(begin, i - begin);
+    }
+    fields << field;
+    skipBlanks();
+    if (i < n && line[i] == u';') {
+      if (i + 1 == n) fields << QString();  // a final ';' leaves an empty last field
+      ++i;
+      skipBlanks();
+    }
+  }
+  return fields;
+}
+
+long double SensorTemperature(const QString& line) {
+  const QStringList fields = SplitSensorFields(line);
+  if (fields.isEmpty()) throw EListError::IndexTooLarge(-1);
+  return StrToFloat(fields.last());
+}
+
+int ThermometerPictureNumber(long double temperature) {
+  if (!(temperature >= 0)) return 0;
+  if (temperature > 100) return 100;
+  return int(Round(temperature));
+}

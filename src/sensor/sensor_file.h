@@ -1,0 +1,40 @@
+#pragma once
+// The sensor file. Outside sensor software appends one line per measurement, such as
+// "01-01-2000 00:00:00;21.0"; only the last field of the last line counts.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Written when the file is missing, and by the reset at start-up.
+inline constexpr char kSensorPlaceholderLine[] = "01-01-2000 00:00:00;21.0";
+
+// More lines than this and the file is cut down to its last line.
+inline constexpr int kSensorFileMaxLines = 100;
+
+struct SensorFileTail {
+  int lines = 0;                    // lines of the file, counted up to the limit asked for
+  std::optional<QString> lastLine;  // none for an empty file
+};
+
+// Reads back from the end of the file only as far as it takes to count `limit` lines, so a
+// long file costs no more than a short one. A line ends at LF, a CR before it dropped; a
+// last line without LF (still being written) counts, a final LF starts no empty line.
+// Throws EInOutError when the file cannot be opened or read.
+SensorFileTail ReadSensorFileTail(const QString& realPath, int limit = kSensorFileMaxLines + 1,
+                                  qsizetype chunk = 4096);
+
+// Replaces the file's content by one line, in place: it stays the same file, so a writer
+// that holds it open for appending goes on reaching it. Creates a missing file.
+// Throws EInOutError.
+void RewriteSensorFile(const QString& realPath, const QString& line);
+
+// The fields of a line: split at ';' and at blanks and control characters, a field in
+// double quotes taken without them ("" inside stands for one quote).
+QStringList SplitSensorFields(const QString& line);
+
+// The last field of the line as a number. Throws EListError for a line without fields and
+// EConvertError for a field that is not a number (a ',' decimal, an empty field).
+long double SensorTemperature(const QString& line);
+
+// The thermometer picture showing a temperature: rounded half to even, within 0..100.
+int ThermometerPictureNumber(long double temperature);

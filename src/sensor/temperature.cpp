@@ -1,0 +1,38 @@
+#include <QFileInfo>
+
+#include "form1.h"
+#include "platform/runtime.h"
+#include "sensor/sensor_file.h"
+
+// One temperature tick: the last value of the sensor file becomes the actual temperature.
+void TForm1::Timer1Timer() {
+  const QString file = DataPath(QStringLiteral("Temperatur\\") + Setup.TemperatureFileName);
+  if (!QFileInfo::exists(file)) RewriteSensorFile(file, QString::fromLatin1(kSensorPlaceholderLine));
+
+  // The sensor software may hold the file just now: then this tick is skipped, quietly.
+  try {
+    const SensorFileTail tail = ReadSensorFileTail(file);
+    if (tail.lastLine) LastTemperatureLine = *tail.lastLine;
+    if (tail.lines > kSensorFileMaxLines) RewriteSensorFile(file, LastTemperatureLine);
+  } catch (...) {
+    return;
+  }
+
+  ActualTemperature = SensorTemperature(LastTemperatureLine);
+  ActualTemperatureText = FormatTemperature1(ActualTemperature);
+  Panel1->SetCaption(ActualTemperatureText);
+  UpdateTemperatureHistory();
+  WriteDisplayFile(AppDir + QStringLiteral("Display\\display.txt"));
+
+  // The picture comes last: one that cannot be loaded must not hold back the history and
+  // the status file, which the regulator and other programs read.
+  const QString picture = QStringLiteral("Graphics\\Thermo%1.jpg").arg(ThermometerPictureNumber(ActualTemperature));
+  ImagePath = AppDir + picture;
+  Image1->LoadFromFile(DataPath(picture));
+}
+
+void TForm1::UpdateTemperatureHistory() {
+  std::copy(TemperatureHistory + 1, TemperatureHistory + 60, TemperatureHistory);
+  TemperatureHistory[59] = ActualTemperature;
+  TemperatureGradient = TemperatureHistory[59] - TemperatureHistory[0];
+}

@@ -1,0 +1,111 @@
+// The status file "Display\display.txt" that other programs read once a second.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <sys/stat.h>
+
+#include "kettle.h"
+#include "records/status_text.h"
+
+namespace {
+
+QByteArray Bytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+struct StatusFile : ::testing::Test {
+  StatusFile() {
+    Sensor("01-01-2000 00:00:00;21.0\r\n");
+    k.form->Timer1->SetEnabled(true);
+  }
+  void Sensor(const QByteArray& bytes) {
+    QFile f(k.path("Temperatur/log.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  }
+  QString status() const { return k.path("Display/display.txt"); }
+  Kettle k;
+};
+
+}  // namespace
+
+TEST(DisplayStatus, OneValuePerLineInTheFileOrder) {
+  struct Case {
+    TDisplayStatus status;
+    QStringList lines;
+  };
+  const std::vector<Case> cases{
+      {{"21.0 °C", "78.0 °C", 0, 0, 0, 0, false, true, false}, {"21.0", "78.0", "0", "0", "0", "0", "inaktiv"}},
+      {{"64.3 °C", "66.0 °C", 1, 0, 0, 0, true, false, false}, {"64.3", "66.0", "1", "0", "0", "0", "aktiv"}},
+      {{"64.3 °C", "66.0 °C", 0, 2, 0, 0, true, false, false}, {"64.3", "66.0", "0", "1", "0", "0", "aktiv"}},
+      {{"64.3 °C", "66.0 °C", 0, 0, 8, 0, false, false, true}, {"64.3", "66.0", "0", "0", "1", "0", "pausiert"}},
+      {{"64.3 °C", "66.0 °C", 0, 0, 0, 128, true, false, false}, {"64.3", "66.0", "0", "0", "0", "1", "aktiv"}},
+      {{"100.0 °C", "1.23E3 °C", 1, 2, 8, 128, true, false, false},
+       {"100.0", "1.23E3", "1", "1", "1", "1", "aktiv"}},
+      // The lines carry whatever the displays show; a caption too short for its unit leaves nothing.
+      {{"°C", "", 0, 0, 0, 0, true, true, true}, {"", "", "0", "0", "0", "0", "aktiv", "inaktiv", "pausiert"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DisplayStatusLines(c.status), c.lines) << c.lines.join(' ').toStdString();
+}
+
+TEST_F(StatusFile, WrittenByEveryTickInEachProcessState) {
+  struct Case {
+    bool running, paused, stopped;
+    const char* state;
+  };
+  for (const auto& [running, paused, stopped, state] :
+       std::vector<Case>{{false, false, true, "inaktiv"}, {true, false, false, "aktiv"}, {false, true, false, "pausiert"}}) {
+    k.form->ProcessRunning = running;
+    k.form->ProcessPaused = paused;
+    k.form->ProcessStopped = stopped;
+    k.advance(1s);
+    EXPECT_EQ(Bytes(status()), QByteArray("21.0\r\n78.0\r\n0\r\n0\r\n0\r\n0\r\n") + state + "\r\n");
+  }
+}
+
+TEST_F(StatusFile, FollowsTheOutputsAndTheTargetDisplay) {
+  k.form->Outputs.HeatingOut = k.form->Setup.LptHeatingBit;
+  k.form->Outputs.AlarmOut = k.form->Setup.LptAlarmBit;
+  k.form->Panel4->SetCaption(QStringLiteral("66.0 °C"));
+  Sensor("x;64.25\r\n");
+  k.advance(1s);
+  EXPECT_EQ(Bytes(status()), QByteArray("64.3\r\n66.0\r\n1\r\n0\r\n0\r\n1\r\ninaktiv\r\n"));
+}
+
+TEST_F(StatusFile, ReplacedWholeSoAReaderNeverFindsItHalfWritten) {
+  k.advance(1s);
+  QFile reader(status());
+  ASSERT_TRUE(reader.open(QIODevice::ReadOnly));  // a program in the middle of reading it
+  Sensor("x;30.0\r\n");
+  k.advance(1s);
+  EXPECT_EQ(reader.readAll(), QByteArray("21.0\r\n78.0\r\n0\r\n0\r\n0\r\n0\r\ninaktiv\r\n"))
+      << "the reader keeps the complete old content";
+  EXPECT_TRUE(Bytes(status()).startsWith("30.0\r\n"));
+  EXPECT_EQ(QDir(k.path("Display")).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+            QStringList{"display.txt"})
+      << "no temporary file is left behind";
+}
+
+TEST_F(StatusFile, WrittenInPlaceWhereNoTemporaryFileCanBeMade) {
+  ASSERT_TRUE(QDir().mkdir(status() + QStringLiteral(".tmp")));  // something in its way
+  k.advance(1s);
+  EXPECT_EQ(Bytes(status()), QByteArray("21.0\r\n78.0\r\n0\r\n0\r\n0\r\n0\r\ninaktiv\r\n"));
+}
+
+TEST_F(StatusFile, WithoutItsFolderTheTickGoesOnSilently) {
+  ASSERT_TRUE(QDir(k.path("Display")).removeRecursively());
+  Sensor("x;40.0\r\n");
+  k.advance(1s);
+  EXPECT_TRUE(k.dialogs.shown.empty());
+  EXPECT_EQ(k.form->TemperatureHistory[59], 40.0L);
+  EXPECT_EQ(k.form->ImagePath, k.appDir + QStringLiteral("Graphics\\Thermo40.jpg"));
+}
+
+TEST_F(StatusFile, AFailingTickLeavesTheLastGoodContent) {
+  k.advance(1s);
+  Sensor("x;21,5\r\n");
+  k.advance(1s);
+  EXPECT_EQ(Bytes(status()), QByteArray("21.0\r\n78.0\r\n0\r\n0\r\n0\r\n0\r\ninaktiv\r\n"));
+}
