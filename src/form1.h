@@ -70,7 +70,7 @@ public:
   TSetupParameters Setup;
   TActuatorOutputs Outputs;
   bool ProcessRunning = false, ProcessPaused = false, ProcessStopped = true;
-  long double ActualTemperature = 21.0L;
+  long double ActualTemperature = 0.0L;
   long double TargetTemperature = 0.0L;
   long double TemperatureHistory[60] = {};
   long double TemperatureGradient = 0.0L;
@@ -137,7 +137,7 @@ public:
   TEdit* Edit51 = nullptr;             // where the outputs went: port, COM port, device index, "Err"
   TLabel* Label58 = nullptr;           // "Status:"
   TEdit* Edit52 = nullptr;             // what was written: the byte, "USB" or "off"
-  void LayoutOutputStatus();           // ui/layout_output_status.cpp, top right of the settings tab
+  void LayoutOutputStatus();           // ui/layout_output_status.cpp, in the tab row
   void RunBatchOutputs();              // relay/ interface writers
   void WriteKmtronicOutputs();
   void WriteDenkoviOutputs();

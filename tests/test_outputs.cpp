@@ -1,3 +1,4 @@
+#include <QTabBar>
 // The output dispatcher: the sum of the four outputs, the status boxes and the write to the
 // selected interface, with the parallel port seen through a recording fake.
 #include <gtest/gtest.h>
@@ -86,23 +87,20 @@ struct Outputs : ::testing::Test {
   }
 };
 
-TEST_F(Outputs, StatusBoxesStartAtZeroReadOnlyAtTheTopRightOfTheSettingsTab) {
-  const QRect area(600, 4, 361, 57);  // x 600..960, y 4..60
+TEST_F(Outputs, StatusBoxesStartAtZeroReadOnlyInTheFreePartOfTheTabRow) {
   for (TEdit* e : {f.Edit51, f.Edit52}) {
     EXPECT_EQ(e->Text(), "0");
     EXPECT_TRUE(e->ReadOnly());
   }
   EXPECT_EQ(f.Label57->Caption(), "Port:");
   EXPECT_EQ(f.Label58->Caption(), "Status:");
-  const std::vector<QWidget*> own{f.Label57, f.Edit51, f.Label58, f.Edit52};
-  for (QWidget* w : own) {
-    EXPECT_EQ(w->parentWidget(), f.TabSheet4);
-    EXPECT_TRUE(area.contains(w->geometry())) << w->metaObject()->className();
-  }
-  // Nothing else of the tab may cover them.
-  for (QWidget* w : f.TabSheet4->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-    if (std::find(own.begin(), own.end(), w) != own.end()) continue;
-    for (QWidget* o : own) EXPECT_FALSE(w->geometry().intersects(o->geometry())) << w->metaObject()->className();
+  const QTabBar* tabs = f.PageControl1->tabBar();
+  const int tabsEnd = tabs->tabRect(tabs->count() - 1).right();
+  for (QWidget* w : std::vector<QWidget*>{f.Label57, f.Edit51, f.Label58, f.Edit52}) {
+    EXPECT_EQ(w->parentWidget(), f.centralWidget()) << "visible on every page";
+    EXPECT_GT(w->x(), tabsEnd) << "clear of the tabs";
+    EXPECT_LE(w->geometry().bottom(), tabs->height());
+    EXPECT_LE(w->geometry().right(), 977);
   }
 }
 

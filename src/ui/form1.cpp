@@ -27,6 +27,7 @@ TForm1::TForm1(const Platform& p) : platform(p) {
   LayoutLogTab();
   LayoutSettingsTab();
   LayoutHelpTab();
+  LayoutOutputStatus();
   setFixedSize(977, 632);
 
   Form2 = new TForm2(this);

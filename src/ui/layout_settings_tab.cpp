@@ -17,5 +17,4 @@ void TForm1::LayoutSettingsTab() {
                              QStringLiteral("5 Sekunden"));
   ComboBox33->SetBounds(160, 450, 220, 22);
   ComboBox31->OnChange = [this] { ComboBox31Change(); };
-  LayoutOutputStatus();
 }
