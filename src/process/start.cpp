@@ -1,6 +1,7 @@
 #include <QFile>
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "form1.h"
