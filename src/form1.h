@@ -3,6 +3,7 @@
 // controls are the store of the recipe and the settings. Each handler is defined in the
 // folder of the subsystem that owns it; the layout of each tab lives in ui/.
 #include <QMainWindow>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -145,12 +146,152 @@ public:
   TImage* Image1 = nullptr;   // analogue thermometer
   TPanel* Panel1 = nullptr;   // actual temperature
   TLabel* Label63 = nullptr;  // "IST"
-  TPanel* Panel4 = nullptr;   // target temperature; created by the process tab
   QString LastTemperatureLine;    // the sensor file's last line as last read
   QString ActualTemperatureText;  // Panel1's caption, such as "21.0 °C"
   void UpdateTemperatureHistory();
   void WriteDisplayFile(const QString& FileName);
   void LayoutSensorDisplay();
+  // ---- rest table, process start and rest sequencer: controls, run state, handlers
+  // The rest table is the recipe: row i (1..10) is rest i, and its controls are the only
+  // store of the rest's fields. The arrays are indexed by rest number (index 0 unused);
+  // the names of the window's components refer to their elements.
+  template <class T>
+  using TRestColumn = std::array<T*, 11>;
+  TRestColumn<TCheckBox> RestEnabled{}, RestBrewerCall{}, RestStirrer{};  // CheckBox(i), (10+i), (20+i)
+  TRestColumn<TEdit> RestTemperature{}, RestDuration{};    // Edit(2i-1), Edit(2i)
+  TRestColumn<TEdit> RestRemaining{};                      // Edit(20+i), read-only
+  TRestColumn<TEdit> RestStirrerOn{}, RestStirrerOff{};    // Edit(30+i), Edit(40+i)
+  TRestColumn<TEdit> RestCallText{}, RestName{};           // Edit(62+i), Edit(72+i)
+  TRestColumn<TComboBox> RestModeBox{};                    // ComboBox(33+i)
+  TRestColumn<TGauge> RestGauge{};                         // Gauge(i)
+  TRestColumn<TLabel> RestDegreeLabel{}, RestDurationUnit{}, RestRemainingUnit{}, RestStirrerUnit{};
+  TCheckBox *&CheckBox1 = RestEnabled[1], *&CheckBox2 = RestEnabled[2], *&CheckBox3 = RestEnabled[3],
+            *&CheckBox4 = RestEnabled[4], *&CheckBox5 = RestEnabled[5], *&CheckBox6 = RestEnabled[6],
+            *&CheckBox7 = RestEnabled[7], *&CheckBox8 = RestEnabled[8], *&CheckBox9 = RestEnabled[9],
+            *&CheckBox10 = RestEnabled[10];
+  TCheckBox *&CheckBox11 = RestBrewerCall[1], *&CheckBox12 = RestBrewerCall[2], *&CheckBox13 = RestBrewerCall[3],
+            *&CheckBox14 = RestBrewerCall[4], *&CheckBox15 = RestBrewerCall[5], *&CheckBox16 = RestBrewerCall[6],
+            *&CheckBox17 = RestBrewerCall[7], *&CheckBox18 = RestBrewerCall[8], *&CheckBox19 = RestBrewerCall[9],
+            *&CheckBox20 = RestBrewerCall[10];
+  TCheckBox *&CheckBox21 = RestStirrer[1], *&CheckBox22 = RestStirrer[2], *&CheckBox23 = RestStirrer[3],
+            *&CheckBox24 = RestStirrer[4], *&CheckBox25 = RestStirrer[5], *&CheckBox26 = RestStirrer[6],
+            *&CheckBox27 = RestStirrer[7], *&CheckBox28 = RestStirrer[8], *&CheckBox29 = RestStirrer[9],
+            *&CheckBox30 = RestStirrer[10];
+  TEdit *&Edit1 = RestTemperature[1], *&Edit3 = RestTemperature[2], *&Edit5 = RestTemperature[3],
+        *&Edit7 = RestTemperature[4], *&Edit9 = RestTemperature[5], *&Edit11 = RestTemperature[6],
+        *&Edit13 = RestTemperature[7], *&Edit15 = RestTemperature[8], *&Edit17 = RestTemperature[9],
+        *&Edit19 = RestTemperature[10];
+  TEdit *&Edit2 = RestDuration[1], *&Edit4 = RestDuration[2], *&Edit6 = RestDuration[3], *&Edit8 = RestDuration[4],
+        *&Edit10 = RestDuration[5], *&Edit12 = RestDuration[6], *&Edit14 = RestDuration[7],
+        *&Edit16 = RestDuration[8], *&Edit18 = RestDuration[9], *&Edit20 = RestDuration[10];
+  TEdit *&Edit21 = RestRemaining[1], *&Edit22 = RestRemaining[2], *&Edit23 = RestRemaining[3],
+        *&Edit24 = RestRemaining[4], *&Edit25 = RestRemaining[5], *&Edit26 = RestRemaining[6],
+        *&Edit27 = RestRemaining[7], *&Edit28 = RestRemaining[8], *&Edit29 = RestRemaining[9],
+        *&Edit30 = RestRemaining[10];
+  TEdit *&Edit31 = RestStirrerOn[1], *&Edit32 = RestStirrerOn[2], *&Edit33 = RestStirrerOn[3],
+        *&Edit34 = RestStirrerOn[4], *&Edit35 = RestStirrerOn[5], *&Edit36 = RestStirrerOn[6],
+        *&Edit37 = RestStirrerOn[7], *&Edit38 = RestStirrerOn[8], *&Edit39 = RestStirrerOn[9],
+        *&Edit40 = RestStirrerOn[10];
+  TEdit *&Edit41 = RestStirrerOff[1], *&Edit42 = RestStirrerOff[2], *&Edit43 = RestStirrerOff[3],
+        *&Edit44 = RestStirrerOff[4], *&Edit45 = RestStirrerOff[5], *&Edit46 = RestStirrerOff[6],
+        *&Edit47 = RestStirrerOff[7], *&Edit48 = RestStirrerOff[8], *&Edit49 = RestStirrerOff[9],
+        *&Edit50 = RestStirrerOff[10];
+  TEdit *&Edit63 = RestCallText[1], *&Edit64 = RestCallText[2], *&Edit65 = RestCallText[3],
+        *&Edit66 = RestCallText[4], *&Edit67 = RestCallText[5], *&Edit68 = RestCallText[6],
+        *&Edit69 = RestCallText[7], *&Edit70 = RestCallText[8], *&Edit71 = RestCallText[9],
+        *&Edit72 = RestCallText[10];
+  TEdit *&Edit73 = RestName[1], *&Edit74 = RestName[2], *&Edit75 = RestName[3], *&Edit76 = RestName[4],
+        *&Edit77 = RestName[5], *&Edit78 = RestName[6], *&Edit79 = RestName[7], *&Edit80 = RestName[8],
+        *&Edit81 = RestName[9], *&Edit82 = RestName[10];
+  TComboBox *&ComboBox34 = RestModeBox[1], *&ComboBox35 = RestModeBox[2], *&ComboBox36 = RestModeBox[3],
+            *&ComboBox37 = RestModeBox[4], *&ComboBox38 = RestModeBox[5], *&ComboBox39 = RestModeBox[6],
+            *&ComboBox40 = RestModeBox[7], *&ComboBox41 = RestModeBox[8], *&ComboBox42 = RestModeBox[9],
+            *&ComboBox43 = RestModeBox[10];
+  TGauge *&Gauge1 = RestGauge[1], *&Gauge2 = RestGauge[2], *&Gauge3 = RestGauge[3], *&Gauge4 = RestGauge[4],
+         *&Gauge5 = RestGauge[5], *&Gauge6 = RestGauge[6], *&Gauge7 = RestGauge[7], *&Gauge8 = RestGauge[8],
+         *&Gauge9 = RestGauge[9], *&Gauge10 = RestGauge[10];
+  TLabel *&Label2 = RestDegreeLabel[1], *&Label5 = RestDegreeLabel[2], *&Label7 = RestDegreeLabel[3],
+         *&Label9 = RestDegreeLabel[4], *&Label11 = RestDegreeLabel[5], *&Label13 = RestDegreeLabel[6],
+         *&Label15 = RestDegreeLabel[7], *&Label17 = RestDegreeLabel[8], *&Label19 = RestDegreeLabel[9],
+         *&Label21 = RestDegreeLabel[10];
+  TLabel *&Label4 = RestDurationUnit[1], *&Label6 = RestDurationUnit[2], *&Label8 = RestDurationUnit[3],
+         *&Label10 = RestDurationUnit[4], *&Label12 = RestDurationUnit[5], *&Label14 = RestDurationUnit[6],
+         *&Label16 = RestDurationUnit[7], *&Label18 = RestDurationUnit[8], *&Label20 = RestDurationUnit[9],
+         *&Label22 = RestDurationUnit[10];
+  TLabel *&Label26 = RestRemainingUnit[1], *&Label27 = RestRemainingUnit[2], *&Label28 = RestRemainingUnit[3],
+         *&Label29 = RestRemainingUnit[4], *&Label30 = RestRemainingUnit[5], *&Label31 = RestRemainingUnit[6],
+         *&Label32 = RestRemainingUnit[7], *&Label33 = RestRemainingUnit[8], *&Label34 = RestRemainingUnit[9],
+         *&Label35 = RestRemainingUnit[10];
+  TLabel *&Label37 = RestStirrerUnit[1], *&Label38 = RestStirrerUnit[2], *&Label39 = RestStirrerUnit[3],
+         *&Label40 = RestStirrerUnit[4], *&Label41 = RestStirrerUnit[5], *&Label42 = RestStirrerUnit[6],
+         *&Label43 = RestStirrerUnit[7], *&Label44 = RestStirrerUnit[8], *&Label45 = RestStirrerUnit[9],
+         *&Label46 = RestStirrerUnit[10];
+
+  // Process tab regions.
+  TPanel* Panel11 = nullptr;  // rest table
+  TPanel* Panel9 = nullptr;   // brewer call and stirrer per rest
+  TPanel* Panel13 = nullptr;  // progress and remaining times
+  TPanel* Panel15 = nullptr;  // per-rest start modes, only for "Rastspezifisch"
+  TPanel* Panel12 = nullptr;  // manual switching, in the manual view
+  TPanel* Panel8 = nullptr;   // rest-name editor
+  TPanel* Panel10 = nullptr;  // brewer-call text editor
+  TPanel* Panel2 = nullptr;   // indicator pictures and process options
+  TPanel* Panel4 = nullptr;   // target temperature
+  TPanel* Panel6 = nullptr;   // automatic-process buttons
+  TPanel* Panel7 = nullptr;   // recipe buttons
+  TImage* Image2 = nullptr;   // heating
+  TImage* Image3 = nullptr;   // stirrer
+  TImage* Image4 = nullptr;   // channel 4 in its role
+  TImage* Image5 = nullptr;   // process state
+  TImage* Image6 = nullptr;   // alarm
+  TCheckBox* CheckBox32 = nullptr;  // "Log schreiben"
+  TBitBtn* BitBtn1 = nullptr;       // Start
+  TBitBtn* BitBtn2 = nullptr;       // Pause
+  TBitBtn* BitBtn3 = nullptr;       // Stop
+  TBitBtn* BitBtn4 = nullptr;       // rest jump backward
+  TBitBtn* BitBtn5 = nullptr;       // rest jump forward
+  TBitBtn* BitBtn6 = nullptr;       // one minute more
+  TBitBtn* BitBtn7 = nullptr;       // one minute less
+  TBitBtn* BitBtn16 = nullptr;      // timed start
+  TBitBtn* BitBtn8 = nullptr;       // recipe load
+  TBitBtn* BitBtn9 = nullptr;       // recipe save
+  TButton* Button29 = nullptr;      // to the name and text editors
+  TButton* Button30 = nullptr;      // back to the rest settings
+  TButton* Button8 = nullptr;       // manual stirrer
+  TButton* Button9 = nullptr;       // manual heating
+  TButton* Button10 = nullptr;      // manual channel 4
+  TButton* Button11 = nullptr;      // manual alarm
+  // Log tab buttons that a run locks and unlocks.
+  TBitBtn* BitBtn12 = nullptr;      // log load
+  TButton* Button18 = nullptr;      // "Aktualisieren"
+  TButton* Button23 = nullptr;      // AutoUpdate
+
+  // Run state of the process.
+  struct TPausedTimers {
+    bool TimerHEin = false, TimerHAus = false, TimerHSet = false, TimerREin = false;
+    bool TimerRAus = false, TimerKEin = false, TimerKAus = false, TimerKSet = false;
+  };
+  int CurrentRest = 0;             // the rest processed last, 0 = none
+  bool BrewerCallPending = false;  // a rest with brewer call has ended, awaiting the brewer
+  bool AllRestsDone = false;
+  bool AnyZeroRest = false;        // the last fresh start found an enabled rest of duration "0"
+  uint32_t RestStartTick = 0;      // tick at which the current rest's time began
+  uint32_t PauseTick = 0;
+  TPausedTimers PausedTimers;
+  int StartTemperature = 0;        // °C at the last fresh start
+  int RemainingRestTotal = 0;      // sum of the remaining times, rest-time units
+  QString LogFileName;             // AppDir + "log\..." of the current run
+  TTextFile LogTextFile;
+  std::array<bool, 11> RestTimingStarted{};
+  std::array<bool, 11> ZeroRestPending{};
+  int32_t RestDurationMs = 0;      // of the current rest, within the tick
+  int32_t RestElapsedMs = 0;
+  int RestProgress = 0;
+
+  void ValidateIntEdit(TEdit* edit, int min, int max, const QString& resetText);
+  void Button29Click();
+  void ProcessLogFile();           // opens the process log of a fresh start
+  int SumOfRemainingTimes() const; // Edit21..Edit30 as integers
 
   // ---- pages
   TPageControl* PageControl1 = nullptr;

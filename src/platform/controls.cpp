@@ -118,6 +118,14 @@ void TCheckBox::SetFontColor(const QColor& c) {
 
 QColor TCheckBox::FontColor() const { return palette().color(QPalette::WindowText); }
 
+void TCheckBox::SetColor(const QColor& c) {
+  color_ = c;
+  QPalette p = palette();
+  p.setColor(backgroundRole(), c);  // a button's background role is Button, not Window
+  setPalette(p);
+  setAutoFillBackground(true);
+}
+
 void TCheckBox::Click() {
   if (!isEnabled()) return;
   {
@@ -195,6 +203,25 @@ TGauge::TGauge(QWidget* parent) : TControl(parent) {
 
 void TGauge::SetProgress(int p) { setValue(std::clamp(p, minimum(), maximum())); }
 
+void TGauge::SetBackColor(const QColor& c) {
+  backColor_ = c;
+  QPalette p = palette();
+  p.setColor(QPalette::Base, c);
+  p.setColor(QPalette::Window, c);
+  setPalette(p);
+}
+
+// ---- TTabSheet
+bool TTabSheet::TabVisible() const {
+  return !pageControl_ || pageControl_->isTabVisible(pageControl_->indexOf(this));
+}
+
+void TTabSheet::SetTabVisible(bool v) {
+  if (!pageControl_) return;
+  QSignalBlocker block(pageControl_);
+  pageControl_->setTabVisible(pageControl_->indexOf(this), v);
+}
+
 // ---- TPageControl
 TPageControl::TPageControl(QWidget* parent) : TControl(parent) {
   connect(this, &QTabWidget::currentChanged, this, [this] { Run(OnChange); });
@@ -202,6 +229,7 @@ TPageControl::TPageControl(QWidget* parent) : TControl(parent) {
 
 void TPageControl::AddPage(TTabSheet* page) {
   QSignalBlocker block(this);
+  page->pageControl_ = this;
   addTab(page, page->Caption());
 }
 

@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <functional>
 
+#include "platform/colors.h"
+
 using TNotifyEvent = std::function<void()>;
 
 // Geometry and visibility shared by every control; Visible is the control's own flag,
@@ -84,8 +86,14 @@ public:
   void SetCaption(const QString& c) { setText(c); }
   void SetFontColor(const QColor& c);
   QColor FontColor() const;
+  // Background colour, clBtnFace until set.
+  void SetColor(const QColor& c);
+  QColor Color() const { return color_; }
   TNotifyEvent OnClick;
   void Click();  // as a brewer's click: toggles, then OnClick through the dispatcher
+
+private:
+  QColor color_ = clBtnFace;
 };
 
 class TButton : public TControl<QPushButton> {
@@ -150,17 +158,30 @@ public:
   explicit TGauge(QWidget* parent);
   int Progress() const { return value(); }
   void SetProgress(int p);
+  // The colour of the unfilled part, clWhite until set.
+  void SetBackColor(const QColor& c);
+  QColor BackColor() const { return backColor_; }
+
+private:
+  QColor backColor_ = clWhite;
 };
 using TProgressBar = TGauge;
+
+class TPageControl;
 
 class TTabSheet : public TControl<QWidget> {
   Q_OBJECT
 public:
   TTabSheet(QWidget* parent, const QString& caption) : TControl(parent), caption_(caption) {}
   const QString& Caption() const { return caption_; }
+  // Whether the page's tab is offered; hiding the active page's tab runs no handler.
+  bool TabVisible() const;
+  void SetTabVisible(bool v);
 
 private:
+  friend class TPageControl;
   QString caption_;
+  TPageControl* pageControl_ = nullptr;
 };
 
 class TPageControl : public TControl<QTabWidget> {

@@ -85,8 +85,5 @@ void TForm1::ComboBox31Change() {
 
 void TForm1::PageControl1Change() {}
 
-void TForm1::BitBtn1Click() {}
 
-void TForm1::Timer2Timer() {}
 
-void TForm1::Button30Click() {}

@@ -1,0 +1,88 @@
+#include "form1.h"
+#include "platform/clock.h"
+#include "process/sequencer_rules.h"
+
+namespace {
+
+// The first rest with time left or a zero rest still waiting for its rule; 0 when none.
+int FindCurrentRest(const TForm1& f) {
+  for (int i = 1; i <= 10; ++i)
+    if (f.RestRemaining[i]->Text() != QStringLiteral("0") || f.ZeroRestPending[i]) return i;
+  return 0;
+}
+
+// Entering a rest sets up its stirrer rhythm; an unchanged phase length leaves a running
+// phase alone, since the timers ignore a value they already hold.
+void EnterRest(TForm1& f, int i, int q) {
+  f.TimerREin->SetInterval(StirrerPhaseMs(StrToInt(f.RestStirrerOff[i]->Text()), q));
+  f.TimerRAus->SetInterval(StirrerPhaseMs(StrToInt(f.RestStirrerOn[i]->Text()), q));
+  if (f.RestStirrer[i]->Checked()) {
+    f.TimerREinTimer();
+  } else {
+    f.TimerRAusTimer();
+    f.TimerREin->SetEnabled(false);
+  }
+}
+
+void ProcessRest(TForm1& f, int i, int p, int q) {
+  if (f.ComboBox31->Text() == QStringLiteral("Rastspezifisch"))
+    if (const std::optional<int> mode = RestStartModeFromText(f.RestModeBox[i]->Text())) f.RestStartMode = *mode;
+  if (f.CurrentRest != i) EnterRest(f, i, q);
+
+  // A waiting rest keeps re-arming its start; the target follows a rest only while it
+  // waits, so a rest started early by a jump keeps the previous target. Once started, a
+  // rest stays started whatever the temperature does.
+  const uint32_t now = GetTickCount();
+  if (!f.RestTimingStarted[i]) {
+    f.RestStartTick = now;
+    const int restTemperature = StrToInt(f.RestTemperature[i]->Text());
+    f.TargetTemperature = restTemperature;
+    if (StartRuleMet(f.RestStartMode, f.ActualTemperature, restTemperature)) f.RestTimingStarted[i] = true;
+  }
+  f.RestElapsedMs = static_cast<int32_t>(now - f.RestStartTick);
+  f.RestDurationMs = RestDurationMs(StrToInt(f.RestDuration[i]->Text()), p);
+
+  if (f.ProcessRunning && f.RestTimingStarted[i])
+    f.RestRemaining[i]->SetText(QString::number(RemainingUnits(f.RestDurationMs, f.RestElapsedMs, p)));
+  f.RestProgress = f.ZeroRestPending[i] ? 0 : RestProgressPercent(f.RestElapsedMs, f.RestDurationMs);
+  f.RestGauge[i]->SetProgress(f.RestProgress);
+
+  f.CurrentRest = i;
+  f.RestEnabled[i]->SetColor(clInfoBk);
+  if (f.RestTimingStarted[i]) f.ZeroRestPending[i] = false;
+  if (f.RestRemaining[i]->Text() == QStringLiteral("0") && f.RestBrewerCall[i]->Checked() && !f.ZeroRestPending[i])
+    f.BrewerCallPending = true;
+}
+
+}  // namespace
+
+void TForm1::Timer2Timer() {
+  const int p = RestTimeFactor(ComboBox30->Text());
+  const int q = StirrerTimeFactor(ComboBox32->Text());
+  // Numbers are always read and written with '.', so there is no separator to force.
+
+  if (!BrewerCallPending) {
+    if (const int i = FindCurrentRest(*this)) {
+      ProcessRest(*this, i, p, q);
+    } else {
+      TimerRAusTimer();
+      TimerREin->SetEnabled(false);
+      AllRestsDone = true;
+    }
+  }
+
+  for (int j = 10; j >= 2; --j)
+    if (CurrentRest < j) RestEnabled[j]->SetColor(clBtnFace);
+
+  GesUpdateTimerTimer();
+
+  const int ons[] = {Setup.PulseOn60, Setup.PulseOn70, Setup.PulseOn80, Setup.PulseOn90, Setup.PulseOn100};
+  const int offs[] = {Setup.PulseOff60, Setup.PulseOff70, Setup.PulseOff80, Setup.PulseOff90, Setup.PulseOff100};
+  const int band = PulseBandIndex(TargetTemperature);
+  Setup.CurrentPulseOn = ons[band];
+  Setup.CurrentPulseOff = offs[band];
+
+  Panel4->SetCaption(TargetCaption(TargetTemperature));
+
+  if (RemainingRestTotal == 0 && ProcessRunning && AllRestsDone) BitBtn3Click();
+}
