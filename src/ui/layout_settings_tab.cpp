@@ -51,7 +51,7 @@ void TForm1::LayoutSettingsTab() {
   Button2->SetHint(u"Alle Einstellungen auf Auslieferzustand \r\nzurücksetzen."_s);
 
   // Relay interface: three groups in one place, the one of ComboBox1 shown.
-  const int gx = 8, gy = 46, gw = 320, gh = 300, lx = 12, cx = 160, cw = 148;
+  const int gx = 8, gy = 66, gw = 320, gh = 300, lx = 12, cx = 160, cw = 148;
   GroupBox2 = Group(tab, u"USB-Steuerung"_s, gx, gy, gw, gh);
   LabelAt(GroupBox2, u"USB-Katen-Typ:"_s, lx, 28, 140);
   ComboBox2 = Combo(GroupBox2, {u"KMTronic"_s, u"Denkovi"_s}, u"Denkovi"_s, cx, 28, cw, u"USB-Schalthardware-Typ"_s);
