@@ -175,6 +175,44 @@ void EnableResendTimer(TForm1& f) {
   if (f.Setup.HardwareInterface == u"BATCH"_s) f.Batch_Update_Tmr->SetEnabled(true);
 }
 
+// Guarded by the caller: any error here means the line cannot be used. A check box's
+// click handler runs (and saves) when its state changes.
+void ApplyValue(TForm1& f, const SetupLine& l, const QString& value) {
+  switch (l.form) {
+  case Form::Base:
+    if (value != u"Standard"_s) f.AppDir = value;
+    return;
+  case Form::Flag: std::get<TCheckBox*>(l.control)->SetChecked(value == u"1"_s); return;
+  case Form::StartMode:
+    Assign(l.variable, Convert(l.form, value));
+    f.ComboBox31->SetText(RestStartModeText(f.RestStartMode));
+    return;
+  default: {
+    const QString text = Escaped(l.form) ? UnescapeBlanks(value) : value;
+    Assign(l.variable, Convert(l.form, text));  // first, so a failing conversion leaves the control
+    SetTextOf(l.control, text);
+  }
+  }
+}
+
+// Not guarded: a click handler that fails here ends the load.
+void ApplyFallback(TForm1& f, const SetupLine& l) {
+  switch (l.form) {
+  case Form::Base: return;
+  case Form::Flag: std::get<TCheckBox*>(l.control)->SetChecked(false); return;
+  case Form::StartMode: f.ComboBox31->SetText(l.fallback); return;
+  default: break;
+  }
+  if (!HasVariable(l)) {
+    SetTextOf(l.control, l.fallback);
+    return;
+  }
+  Assign(l.variable, Convert(l.form, l.fallback));
+  // The next save converts the control's text; one that cannot be converted would fail
+  // every save and be written back into the file, so it gets the fallback too.
+  if (HasControl(l) && !Converts(l.form, TextOf(l.control))) SetTextOf(l.control, l.fallback);
+}
+
 }  // namespace
 
 void TForm1::SaveSetupFile(const QString& path) {
@@ -199,40 +237,16 @@ void TForm1::LoadSetupFile(const QString& path) {
   for (int i = 0; i < int(lines.size()); ++i) {
     if (i >= fileLines.size()) throw EListError::IndexTooLarge(i);
     const std::optional<QString> value = SetupValue(fileLines[i]);
-    const SetupLine& l = lines[i];
-    try {
-      if (!value) throw EConvertError(u"Zeile %1 ohne Wert"_s.arg(i + 1));
-      switch (l.form) {
-      case Form::Base:
-        if (*value != u"Standard"_s) AppDir = *value;
-        break;
-      case Form::Flag: std::get<TCheckBox*>(l.control)->SetChecked(*value == u"1"_s); break;
-      case Form::StartMode:
-        Assign(l.variable, Convert(l.form, *value));
-        ComboBox31->SetText(RestStartModeText(RestStartMode));
-        break;
-      default: {
-        const QString text = Escaped(l.form) ? UnescapeBlanks(*value) : *value;
-        Assign(l.variable, Convert(l.form, text));
-        SetTextOf(l.control, text);
-      }
-      }
-    } catch (const std::exception&) {
-      switch (l.form) {
-      case Form::Base: break;
-      case Form::Flag: std::get<TCheckBox*>(l.control)->SetChecked(false); break;
-      case Form::StartMode: ComboBox31->SetText(l.fallback); break;
-      default:
-        if (!HasVariable(l)) {
-          SetTextOf(l.control, l.fallback);
-          break;
-        }
-        Assign(l.variable, Convert(l.form, l.fallback));
-        // The next save converts the control's text; one that cannot be converted would
-        // fail every save and be written back into the file, so it gets the fallback too.
-        if (HasControl(l) && !Converts(l.form, TextOf(l.control))) SetTextOf(l.control, l.fallback);
+    bool applied = false;
+    if (value) {
+      try {
+        ApplyValue(*this, lines[i], *value);
+        applied = true;
+      } catch (const std::exception&) {
+        // unusable: its fallback below
       }
     }
+    if (!applied) ApplyFallback(*this, lines[i]);
     if (i + 1 == 42) ComboBox28->SetText(u"Heizung, Rührwerk, "_s + Relay4Role + u", Alarm"_s);
     if (i + 1 == 44) ComboBox31Change();
   }
