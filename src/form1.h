@@ -292,6 +292,47 @@ public:
   void Button29Click();
   void ProcessLogFile();           // opens the process log of a fresh start
   int SumOfRemainingTimes() const; // Edit21..Edit30 as integers
+  // ---- settings: setup file and settings tab "Einstellungen"
+  // Each takes a real path; errors go to the caller.
+  void LoadSetupFile(const QString& path);
+  void SaveSetupFile(const QString& path);  // writes from the controls, then the take-over
+  void SaveSetupAndApply();                 // every change on the settings tab ends here
+  void CheckBox35Click();
+  void CheckBox38Click();                   // the three autostart boxes: at most one ticked
+  void CheckBox39Click();
+  void CheckBox40Click();
+  TComboBox* ComboBox1 = nullptr;           // relay interface
+  TGroupBox* GroupBox2 = nullptr;           // "USB-Steuerung"
+  TComboBox *ComboBox2 = nullptr, *ComboBox16 = nullptr, *ComboBox7 = nullptr;
+  TLabel *LabelDeviceIndex = nullptr, *LabelComPort = nullptr;
+  TComboBox *ComboBox3 = nullptr, *ComboBox4 = nullptr, *ComboBox5 = nullptr, *ComboBox6 = nullptr;
+  TLabel* Label78 = nullptr;                // channel 4 relay number
+  TGroupBox* GroupBox3 = nullptr;           // "LPT-Steuerung"
+  TComboBox *ComboBox8 = nullptr, *ComboBox9 = nullptr, *ComboBox10 = nullptr, *ComboBox11 = nullptr,
+            *ComboBox12 = nullptr;
+  TLabel* Label83 = nullptr;                // channel 4 bit weight
+  TGroupBox* GroupBox1 = nullptr;           // "Batch-Datei-Steuerung"
+  TEdit *Edit54 = nullptr, *Edit55 = nullptr, *Edit56 = nullptr, *Edit57 = nullptr, *Edit58 = nullptr,
+        *Edit59 = nullptr, *Edit60 = nullptr, *Edit61 = nullptr;
+  TLabel *Label69 = nullptr, *Label70 = nullptr;  // channel 4 batch files
+  TCheckBox* CheckBox35 = nullptr;
+  TGroupBox* GroupBox4 = nullptr;           // "Puls / Gradient"
+  TComboBox *ComboBox13 = nullptr, *ComboBox14 = nullptr, *ComboBox15 = nullptr, *ComboBox17 = nullptr,
+            *ComboBox18 = nullptr, *ComboBox19 = nullptr, *ComboBox20 = nullptr, *ComboBox21 = nullptr,
+            *ComboBox22 = nullptr, *ComboBox23 = nullptr, *ComboBox24 = nullptr, *ComboBox25 = nullptr;
+  TGroupBox* GroupBox7 = nullptr;           // "Hysterese"
+  TComboBox *ComboBox26 = nullptr, *ComboBox29 = nullptr;
+  TGroupBox* GroupBox6 = nullptr;           // "Heizkurven-Information"
+  TComboBox* ComboBox27 = nullptr;
+  TGroupBox* GroupBox5 = nullptr;           // "Name der Temperatur-Textdatei"
+  TEdit* Edit62 = nullptr;
+  TGroupBox* GroupBox8 = nullptr;           // "Steuerungsparameter"
+  TComboBox* ComboBox28 = nullptr;          // relay-4 role
+  TCheckBox* CheckBox31 = nullptr;          // "Erweiterte Parameter"
+  TPanel* Panel14 = nullptr;                // holds ComboBox30..ComboBox33
+  TButton *Button26 = nullptr, *Button27 = nullptr, *Button28 = nullptr;  // sensor scripts
+  TCheckBox *CheckBox38 = nullptr, *CheckBox39 = nullptr, *CheckBox40 = nullptr;
+  TButton* Button2 = nullptr;               // "Zurücksetzen"
 
   // ---- pages
   TPageControl* PageControl1 = nullptr;

@@ -48,18 +48,19 @@ QString MakeProgramFolder(const QString& into) {
   return into + u'/';
 }
 
-Kettle::Kettle(bool create) {
+Kettle::Kettle(Mode mode) {
   appDir = MakeProgramFolder(dir.path());
   TApplication& a = Application();
   a.TimeSource = &clock;
   a.Timers = &scheduler;
   a.Dialogs = &dialogs;
-  if (create) Create();
+  if (mode != NoWindow) Create(mode);
 }
 
-void Kettle::Create() {
+void Kettle::Create(Mode mode) {
   owned = std::make_unique<TForm1>(Platform{&clock, &scheduler, &dialogs, &port, appDir});
   form = owned.get();
+  if (mode == Started) form->LoadSetupFile(path(QStringLiteral("Setup\\Setup.txt")));
 }
 
 Kettle::~Kettle() { owned.reset(); }

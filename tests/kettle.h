@@ -54,9 +54,12 @@ public:
 QString MakeProgramFolder(const QString& into);
 
 struct Kettle {
-  explicit Kettle(bool create = true);
+  // Started: the window with the setup file loaded, as start-up leaves it (the settings
+  // controls hold usable values); FormOnly: the window with its form defaults.
+  enum Mode { Started, FormOnly, NoWindow };
+  explicit Kettle(Mode mode = Started);
   ~Kettle();
-  void Create();  // builds the main window
+  void Create(Mode mode = Started);  // builds the main window
   void advance(std::chrono::milliseconds ms) { scheduler.Advance(static_cast<uint64_t>(ms.count())); }
   QString path(const QString& relative) const;  // a real path under the program folder
 

@@ -66,7 +66,7 @@ TEST(OutputRules, OnlyTheOfferedPrinterPortsAreAddresses) {
 
 struct Outputs : ::testing::Test {
   using Writes_t = std::vector<std::pair<uint16_t, uint8_t>>;
-  Kettle k;
+  Kettle k{Kettle::FormOnly};
   TForm1& f = *k.form;
   void Lpt(uint16_t port = 888) {
     f.Setup.HardwareInterface = QStringLiteral("LPT");

@@ -384,13 +384,13 @@ TEST_F(Sequencer, PerRestModesFollowEachRest) {
 }
 
 TEST_F(Sequencer, PulseTimesFollowTheTarget) {
+  PickStartMode(f, "Temperaturunabhängig");  // saves the settings: takes the pulse times over
   f.Setup.PulseOn70 = 8;
   f.Setup.PulseOff70 = 11;
   f.Setup.PulseOn100 = 12;
   f.Setup.PulseOff100 = 0;
   SetRest(f, 1, "60", "1");
   SetRest(f, 2, "90", "1");
-  PickStartMode(f, "Temperaturunabhängig");
   Start();
   EXPECT_EQ(f.Setup.CurrentPulseOn, 8);
   EXPECT_EQ(f.Setup.CurrentPulseOff, 11);

@@ -21,13 +21,15 @@ bool LeavesForControl(QFocusEvent* e) {
 
 // ---- TEdit
 TEdit::TEdit(QWidget* parent, const QString& text) : TControl(parent) {
-  setText(text);
+  SetText(text);
   connect(this, &QLineEdit::textEdited, this, [this] { Run(OnChange); });
 }
 
+// A text set from code shows from its start, as a long path does in the old edit control.
 void TEdit::SetText(const QString& t) {
   QSignalBlocker block(this);
   setText(t);
+  setCursorPosition(0);
 }
 
 void TEdit::SetColor(const QColor& c) {

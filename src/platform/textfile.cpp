@@ -81,6 +81,13 @@ bool RenameReplacing(const QString& from, const QString& to) {
 #endif
 }
 
+QByteArray LoadFileBytes(const QString& realPath) {
+    TTextFile file;
+    file.AssignFile(realPath);
+    file.Reset();
+    return file.ReadAll();
+}
+
 TTextFile::~TTextFile() { CloseQuietly(); }
 
 void TTextFile::AssignFile(const QString& realPath) {
@@ -124,6 +131,15 @@ bool TTextFile::FillBuffer() {
     if (got < 0) throw EInOutError(IoCode(errno, path_));
     buffer_.append(chunk, got);
     return got > 0;
+}
+
+QByteArray TTextFile::ReadAll() {
+    RequireMode(Mode::Input);
+    while (FillBuffer()) {
+    }
+    QByteArray rest = buffer_.mid(readPos_);
+    readPos_ = buffer_.size();
+    return rest;
 }
 
 bool TTextFile::Eof() {

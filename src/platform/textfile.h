@@ -14,6 +14,10 @@ QString FromCp1252(const QByteArray& bytes);
 // Renames `from` to `to`, replacing a file of that name in one step; false on failure.
 bool RenameReplacing(const QString& from, const QString& to);
 
+// The whole content of a file, as the old string list loads it; failures raise
+// EInOutError with the same codes as opening a TTextFile for input.
+QByteArray LoadFileBytes(const QString& realPath);
+
 class TTextFile {
 public:
     TTextFile() = default;
@@ -30,6 +34,7 @@ public:
     void Reset();    // open for input; missing file -> 2, missing folder -> 3
 
     QString ReadLn();  // behind the end: an empty line, no error
+    QByteArray ReadAll();  // the bytes not read yet, undecoded
     bool Eof();
     void Write(const QString& text);
     void WriteLn(const QString& text = QString());

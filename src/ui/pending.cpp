@@ -75,14 +75,6 @@ void TForm1::BitBtn2Click() {}
 
 void TForm1::BitBtn3Click() {}
 
-void TForm1::ComboBox31Change() {
-  const QString t = ComboBox31->Text();
-  if (t == QStringLiteral("Bei Rasttemperaturüberschreitung")) RestStartMode = 1;
-  else if (t == QStringLiteral("Bei Rasttemperaturunterschreitung")) RestStartMode = 2;
-  else if (t == QStringLiteral("Rastspezifisch")) RestStartMode = 3;
-  else RestStartMode = 0;
-}
-
 void TForm1::PageControl1Change() {}
 
 

@@ -1,0 +1,258 @@
+// The setup file: 47 lines read by position, each a key and a value. The controls of the
+// settings tab are the store that is saved; the variables are what the logic reads.
+#include <array>
+#include <variant>
+
+#include "form1.h"
+#include "platform/errors.h"
+#include "platform/runtime.h"
+#include "platform/textfile.h"
+#include "settings/setup_lines.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+enum class Form {
+  Base,        // line 1: the base directory, always written "Standard"
+  Text,
+  Path,        // text whose blanks travel escaped
+  SensorFile,  // a path that must stay under "Temperatur\"
+  Integer,
+  Real,
+  Relay,       // relay digit
+  Flag,
+  StartMode,   // written from RestStartMode, shown as the selector's text
+};
+
+using Control = std::variant<std::monostate, TComboBox*, TEdit*, TCheckBox*>;
+using Variable = std::variant<std::monostate, QString*, int*, uint16_t*, uint8_t*, long double*>;
+using Value = std::variant<QString, int, uint8_t, long double>;
+
+struct SetupLine {
+  QString key;
+  Form form;
+  Control control;    // none: written from the variable
+  Variable variable;  // none: the control alone keeps the setting
+  QString fallback;   // in the form of the line
+};
+
+using SetupTable = std::array<SetupLine, 47>;
+
+SetupTable Lines(TForm1& f) {
+  TSetupParameters& s = f.Setup;
+  return {{
+      {u"Installationsverzeichnis;"_s, Form::Base, {}, &f.AppDir, {}},
+      {u"Steuerung über \"BATCH\", \"USB oder \"LPT\";"_s, Form::Text, f.ComboBox1, &s.HardwareInterface, u"LPT"_s},
+      {u"LPT-Port;"_s, Form::Integer, f.ComboBox8, &s.LptPort, u"888"_s},
+      {u"LPT-Heizung;"_s, Form::Integer, f.ComboBox9, &s.LptHeatingBit, u"1"_s},
+      {u"LPT-Ruehrwerk;"_s, Form::Integer, f.ComboBox10, &s.LptStirrerBit, u"2"_s},
+      {u"LPT-Pumpe;"_s, Form::Integer, f.ComboBox11, &s.LptPumpBit, u"8"_s},
+      {u"LPT-Alarm;"_s, Form::Integer, f.ComboBox12, &s.LptAlarmBit, u"128"_s},
+      {u"USB-Karten-Typ \"Denkovi\" oder \"KMTronic\";"_s, Form::Text, f.ComboBox2, &s.UsbCardType, u"Denkovi"_s},
+      {u"Denkovi-Device-Index;"_s, Form::Integer, f.ComboBox16, &s.DenkoviDeviceIndex, u"0"_s},
+      {u"USB-Port;"_s, Form::Text, f.ComboBox7, &s.KmtronicComPort, u"COM3"_s},
+      {u"USB-Heizung;"_s, Form::Relay, f.ComboBox3, &s.UsbHeatingRelay, u"1"_s},
+      {u"USB-Ruehrwerk;"_s, Form::Relay, f.ComboBox4, &s.UsbStirrerRelay, u"2"_s},
+      {u"USB-Pumpe;"_s, Form::Relay, f.ComboBox5, &s.UsbPumpRelay, u"3"_s},
+      {u"USB-Alarm;"_s, Form::Relay, f.ComboBox6, &s.UsbAlarmRelay, u"4"_s},
+      {u"Batch-Heizung-Ein;"_s, Form::Path, f.Edit54, &s.BatchHeatingOnFile, u"none"_s},
+      {u"Batch-Heizung-Aus;"_s, Form::Path, f.Edit55, &s.BatchHeatingOffFile, u"none"_s},
+      {u"Batch-Ruehrwerk-Ein;"_s, Form::Path, f.Edit56, &s.BatchStirrerOnFile, u"none"_s},
+      {u"Batch-Ruehrwerk-Aus;"_s, Form::Path, f.Edit57, &s.BatchStirrerOffFile, u"none"_s},
+      {u"Batch-Pumpe-Ein;"_s, Form::Path, f.Edit58, &s.BatchPumpOnFile, u"none"_s},
+      {u"Batch-Pumpe-Aus;"_s, Form::Path, f.Edit59, &s.BatchPumpOffFile, u"none"_s},
+      {u"Batch-Alarm-Ein;"_s, Form::Path, f.Edit60, &s.BatchAlarmOnFile, u"none"_s},
+      {u"Batch-Alarm-Aus;"_s, Form::Path, f.Edit61, &s.BatchAlarmOffFile, u"none"_s},
+      {u"Taktungstemperatur;"_s, Form::Real, f.ComboBox13, &s.PulseBand, u"2.0"_s},
+      {u"Einschaltpuls bis 60°C;"_s, Form::Integer, f.ComboBox14, &s.PulseOn60, u"5"_s},
+      {u"Ausschaltpuls bis 60°C;"_s, Form::Integer, f.ComboBox15, &s.PulseOff60, u"10"_s},
+      {u"Einschaltpuls bis 70°C;"_s, Form::Integer, f.ComboBox17, &s.PulseOn70, u"8"_s},
+      {u"Ausschaltpuls bis 70°C;"_s, Form::Integer, f.ComboBox18, &s.PulseOff70, u"10"_s},
+      {u"Einschaltpuls bis 80°C;"_s, Form::Integer, f.ComboBox19, &s.PulseOn80, u"10"_s},
+      {u"Ausschaltpuls bis 80°C;"_s, Form::Integer, f.ComboBox20, &s.PulseOff80, u"10"_s},
+      {u"Einschaltpuls bis 90°C;"_s, Form::Integer, f.ComboBox21, &s.PulseOn90, u"10"_s},
+      {u"Ausschaltpuls bis 90°C;"_s, Form::Integer, f.ComboBox22, &s.PulseOff90, u"5"_s},
+      {u"Einschaltpuls bis 100°C;"_s, Form::Integer, f.ComboBox24, &s.PulseOn100, u"10"_s},
+      {u"Ausschaltpuls bis 100°C;"_s, Form::Integer, f.ComboBox23, &s.PulseOff100, u"0"_s},
+      {u"Überschwingungsdämpfung;"_s, Form::Real, f.ComboBox25, &s.GradientLimitSetting, u"0.5"_s},
+      {u"Schalthysterese Heizung;"_s, Form::Real, f.ComboBox26, &s.HeatingHysteresis, u"0.5"_s},
+      {u"Batchwiederholung;"_s, Form::Flag, f.CheckBox35, {}, {}},
+      {u"Temperatur-Textdatei;"_s, Form::SensorFile, f.Edit62, &s.TemperatureFileName, u"none"_s},
+      {u"Autostart Digitemp.bat;"_s, Form::Flag, f.CheckBox38, {}, {}},
+      {u"Autostart Digitemp_variabel.bat;"_s, Form::Flag, f.CheckBox39, {}, {}},
+      {u"Autostart Externe_Sensorsoftware.bat;"_s, Form::Flag, f.CheckBox40, {}, {}},
+      {u"Aufheizrate pro Minute;"_s, Form::Real, f.ComboBox27, &s.HeatingRatePerMinute, u"1.0"_s},
+      {u"Relais4;"_s, Form::Text, {}, &f.Relay4Role, u"Kühlung"_s},
+      {u"Schalthysterese Kühlung;"_s, Form::Real, f.ComboBox29, &s.CoolingHysteresis, u"1.0"_s},
+      {u"Rastbegin temperaturabhängig;"_s, Form::StartMode, f.ComboBox31, &f.RestStartMode,
+       RestStartModeText(1)},
+      {u"Rastzeiteinheit;"_s, Form::Text, f.ComboBox30, {}, u"Minuten"_s},
+      {u"Rührzeiteinheit;"_s, Form::Text, f.ComboBox32, {}, u"Sekunden"_s},
+      {u"Logging-Takt;"_s, Form::Path, f.ComboBox33, {}, u"5 Sekunden"_s},
+  }};
+}
+
+// The take-over runs in this order, line numbers of the table above.
+constexpr int kTakeOverOrder[] = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                   16, 17, 18, 19, 20, 21, 22, 37, 23, 24, 25, 26, 27, 28,
+                                   29, 30, 31, 32, 33, 34, 35, 43, 41};
+
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+
+bool Escaped(Form form) { return form == Form::Path || form == Form::SensorFile; }
+bool HasControl(const SetupLine& l) { return !std::holds_alternative<std::monostate>(l.control); }
+bool HasVariable(const SetupLine& l) { return !std::holds_alternative<std::monostate>(l.variable); }
+
+QString TextOf(const Control& c) {
+  if (auto* combo = std::get_if<TComboBox*>(&c)) return (*combo)->Text();
+  return std::get<TEdit*>(c)->Text();
+}
+
+void SetTextOf(const Control& c, const QString& text) {
+  if (auto* combo = std::get_if<TComboBox*>(&c)) (*combo)->SetText(text);
+  else if (auto* edit = std::get_if<TEdit*>(&c)) (*edit)->SetText(text);
+}
+
+// A text as the line's variable takes it; an unusable text raises a conversion error.
+Value Convert(Form form, const QString& text) {
+  switch (form) {
+  case Form::Integer:
+  case Form::StartMode: return StrToInt(text);
+  case Form::Real: return StrToFloat(text);
+  case Form::Relay:
+    if (const auto digit = RelayDigit(text)) return *digit;
+    throw EConvertError(u"'%1' ist kein gültiger Integerwert"_s.arg(text));
+  case Form::SensorFile:
+    if (!IsSensorFileNameInside(text)) throw EConvertError(u"'%1' ist kein gültiger Dateiname"_s.arg(text));
+    return text;
+  default: return text;
+  }
+}
+
+bool Converts(Form form, const QString& text) {
+  try {
+    Convert(form, text);
+    return true;
+  } catch (const EConvertError&) {
+    return false;
+  }
+}
+
+void Assign(const Variable& variable, const Value& value) {
+  std::visit(Overloaded{[](std::monostate) {}, [&](QString* p) { *p = std::get<QString>(value); },
+                        [&](int* p) { *p = std::get<int>(value); },
+                        [&](uint16_t* p) { *p = static_cast<uint16_t>(std::get<int>(value)); },
+                        [&](uint8_t* p) { *p = std::get<uint8_t>(value); },
+                        [&](long double* p) { *p = std::get<long double>(value); }},
+             variable);
+}
+
+QString WrittenValue(const SetupLine& l) {
+  switch (l.form) {
+  case Form::Base: return u"Standard"_s;
+  case Form::Flag: return std::get<TCheckBox*>(l.control)->Checked() ? u"1"_s : u"0"_s;
+  case Form::StartMode: return IntToStr(*std::get<int*>(l.variable));
+  default: break;
+  }
+  const QString value = HasControl(l) ? TextOf(l.control) : *std::get<QString*>(l.variable);
+  return Escaped(l.form) ? EscapeBlanks(value) : value;
+}
+
+void SetDenkoviBits(TSetupParameters& s) {
+  s.DenkoviHeatingBit = DenkoviBit(s.UsbHeatingRelay);
+  s.DenkoviStirrerBit = DenkoviBit(s.UsbStirrerRelay);
+  s.DenkoviAlarmBit = DenkoviBit(s.UsbAlarmRelay);
+  s.DenkoviPumpBit = DenkoviBit(s.UsbPumpRelay);
+}
+
+// Only ever switched on here: the other interface's resend stops itself.
+void EnableResendTimer(TForm1& f) {
+  if (f.Setup.HardwareInterface == u"USB"_s) f.USB_Update_Tmr->SetEnabled(true);
+  if (f.Setup.HardwareInterface == u"BATCH"_s) f.Batch_Update_Tmr->SetEnabled(true);
+}
+
+// Guarded by the caller: any error here means the line cannot be used. A check box's
+// click handler runs (and saves) when its state changes.
+void ApplyValue(TForm1& f, const SetupLine& l, const QString& value) {
+  switch (l.form) {
+  case Form::Base:
+    if (value != u"Standard"_s) f.AppDir = value;
+    return;
+  case Form::Flag: std::get<TCheckBox*>(l.control)->SetChecked(value == u"1"_s); return;
+  case Form::StartMode:
+    Assign(l.variable, Convert(l.form, value));
+    f.ComboBox31->SetText(RestStartModeText(f.RestStartMode));
+    return;
+  default: {
+    const QString text = Escaped(l.form) ? UnescapeBlanks(value) : value;
+    Assign(l.variable, Convert(l.form, text));  // first, so a failing conversion leaves the control
+    SetTextOf(l.control, text);
+  }
+  }
+}
+
+// Not guarded: a click handler that fails here ends the load.
+void ApplyFallback(TForm1& f, const SetupLine& l) {
+  switch (l.form) {
+  case Form::Base: return;
+  case Form::Flag: std::get<TCheckBox*>(l.control)->SetChecked(false); return;
+  case Form::StartMode: f.ComboBox31->SetText(l.fallback); return;
+  default: break;
+  }
+  if (!HasVariable(l)) {
+    SetTextOf(l.control, l.fallback);
+    return;
+  }
+  Assign(l.variable, Convert(l.form, l.fallback));
+  // The next save converts the control's text; one that cannot be converted would fail
+  // every save and be written back into the file, so it gets the fallback too.
+  if (HasControl(l) && !Converts(l.form, TextOf(l.control))) SetTextOf(l.control, l.fallback);
+}
+
+}  // namespace
+
+void TForm1::SaveSetupFile(const QString& path) {
+  const SetupTable lines = Lines(*this);
+  TTextFile file;
+  file.AssignFile(path);
+  file.Rewrite();
+  for (const SetupLine& l : lines) file.WriteLn(l.key + WrittenValue(l));
+  file.CloseFile();
+
+  for (int n : kTakeOverOrder) {
+    const SetupLine& l = lines[n - 1];
+    Assign(l.variable, Convert(l.form, TextOf(l.control)));
+  }
+  SetDenkoviBits(Setup);
+  EnableResendTimer(*this);
+}
+
+void TForm1::LoadSetupFile(const QString& path) {
+  const QStringList fileLines = SplitSetupLines(FromCp1252(LoadFileBytes(path)));
+  const SetupTable lines = Lines(*this);
+  for (int i = 0; i < int(lines.size()); ++i) {
+    if (i >= fileLines.size()) throw EListError::IndexTooLarge(i);
+    const std::optional<QString> value = SetupValue(fileLines[i]);
+    bool applied = false;
+    if (value) {
+      try {
+        ApplyValue(*this, lines[i], *value);
+        applied = true;
+      } catch (const std::exception&) {
+        // unusable: its fallback below
+      }
+    }
+    if (!applied) ApplyFallback(*this, lines[i]);
+    if (i + 1 == 42) ComboBox28->SetText(u"Heizung, Rührwerk, "_s + Relay4Role + u", Alarm"_s);
+    if (i + 1 == 44) ComboBox31Change();
+  }
+
+  Setup.CurrentPulseOn = Setup.PulseOn60;
+  Setup.CurrentPulseOff = Setup.PulseOff60;
+  EnableResendTimer(*this);
+  SetDenkoviBits(Setup);
+}
