@@ -3,15 +3,12 @@
 #include <QFile>
 #include <algorithm>
 
+#include "platform/delimited.h"
 #include "platform/errors.h"
 #include "platform/runtime.h"
 #include "platform/textfile.h"
 
 namespace {
-
-// Blanks, tabs and the other control characters separate fields. NUL counts among them: a
-// writer that does not append leaves a run of zero bytes where the file was cut short.
-bool IsBlank(QChar c) { return c.unicode() <= 32; }
 
 [[noreturn]] void Fail(const QFile& file) { throw EInOutError(file.exists() ? 5 : 2); }
 
@@ -67,37 +64,11 @@ void RewriteSensorFile(const QString& realPath, const QString& line) {
 }
 
 QStringList SplitSensorFields(const QString& line) {
-  QStringList fields;
-  const qsizetype n = line.size();
-  qsizetype i = 0;
-  auto skipBlanks = [&] {
-    while (i < n && IsBlank(line[i])) ++i;
-  };
-  skipBlanks();
-  while (i < n) {
-    QString field;
-    if (line[i] == u'"') {
-      bool closed = false;
-      for (++i; i < n && !closed; ++i) {
-        if (line[i] != u'"') field += line[i];
-        else if (i + 1 < n && line[i + 1] == u'"') field += line[i++];
-        else closed = true;
-      }
-      if (!closed) field.chop(1);  // no closing quote: the rest less its last character
-    } else {
-      const qsizetype begin = i;
-      while (i < n && !IsBlank(line[i]) && line[i] != u';') ++i;
-      field = line.mid(begin, i - begin);
-    }
-    fields << field;
-    skipBlanks();
-    if (i < n && line[i] == u';') {
-      if (i + 1 == n) fields << QString();  // a final ';' leaves an empty last field
-      ++i;
-      skipBlanks();
-    }
-  }
-  return fields;
+  // NUL separates too: a writer that does not append leaves a run of zero bytes where the
+  // file was cut short.
+  QString text = line;
+  text.replace(QChar(0), u' ');
+  return SplitDelimitedText(text);
 }
 
 long double SensorTemperature(const QString& line) {

@@ -1,9 +1,9 @@
 #include "settings/setup_lines.h"
 
+#include "platform/delimited.h"
 #include "platform/textfile.h"
 
 namespace {
-bool Separates(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
 const QString kEscapedBlank = QStringLiteral("€€€");
 }  // namespace
 
@@ -23,42 +23,8 @@ QStringList SplitSetupLines(const QString& text) {
 }
 
 QStringList SplitSetupFields(const QString& text) {
-  const QString line = text.left(text.indexOf(QChar(0)) < 0 ? text.size() : text.indexOf(QChar(0)));
-  QStringList fields;
-  const qsizetype n = line.size();
-  qsizetype i = 0;
-  auto skipSeparators = [&] {
-    while (i < n && Separates(line[i])) ++i;
-  };
-  skipSeparators();
-  while (i < n) {
-    QString field;
-    if (line[i] == u'"') {
-      bool closed = false;
-      for (++i; i < n; ++i) {
-        if (line[i] != u'"') field += line[i];
-        else if (i + 1 < n && line[i + 1] == u'"') field += line[++i];
-        else {
-          closed = true;
-          ++i;
-          break;
-        }
-      }
-      if (!closed) field.chop(1);
-    } else {
-      const qsizetype start = i;
-      while (i < n && line[i].unicode() > 32 && line[i] != u';') ++i;
-      field = line.mid(start, i - start);
-    }
-    fields << field;
-    skipSeparators();
-    if (i < n && line[i] == u';') {
-      if (i == n - 1) fields << QString();
-      ++i;
-      skipSeparators();
-    }
-  }
-  return fields;
+  const qsizetype nul = text.indexOf(QChar(0));
+  return SplitDelimitedText(QStringView(text).left(nul < 0 ? text.size() : nul));
 }
 
 std::optional<QString> SetupValue(const QString& line) {
