@@ -23,6 +23,7 @@ public:
 
 // A kettle ready for a run; the tables build one per case.
 struct Brew {
+  FailingPort failingPort;  // outlives the window that may hold it
   Kettle k;
   TForm1& f = *k.form;
 
@@ -34,6 +35,13 @@ struct Brew {
     PickStartMode(f, "Temperaturunabhängig");
     f.BitBtn1->Click();
     ASSERT_TRUE(f.ProcessRunning);
+  }
+
+  // The outputs go to the parallel port, which from now on refuses every write.
+  void BreakThePort() {
+    f.ComboBox1->SetText("LPT");
+    f.Setup.HardwareInterface = "LPT";
+    f.platform.port = &failingPort;
   }
 
   int EndMessages() const {
@@ -260,7 +268,6 @@ TEST_F(StopPause, EveryStepOfStopRunsWhateverOneThrows) {
     std::function<void(Brew&)> arrange;
     std::function<QString(Brew&)> error;
   };
-  static FailingPort failingPort;
   const std::vector<Case> cases{
       {"status picture missing",
        [](Brew& t) { QFile::remove(t.k.path("Graphics/Automatik-inaktiv.bmp")); },
@@ -277,11 +284,7 @@ TEST_F(StopPause, EveryStepOfStopRunsWhateverOneThrows) {
       {"settings save fails", [](Brew& t) { t.f.ComboBox13->SetText("x"); },
        [](Brew&) { return QStringLiteral("'x' ist kein gültiger Gleitkommawert."); }},
       {"outputs cannot be written",
-       [](Brew& t) {
-         t.f.ComboBox1->SetText("LPT");
-         t.f.Setup.HardwareInterface = "LPT";
-         t.f.platform.port = &failingPort;
-       },
+       [](Brew& t) { t.BreakThePort(); },
        [](Brew&) { return QStringLiteral("Port nicht erreichbar."); }},
   };
   for (const Case& c : cases) {
@@ -433,14 +436,9 @@ TEST_F(StopPause, PauseCompletesWhateverOneStepThrows) {
     std::function<void(Brew&)> arrange;
     QString error;
   };
-  static FailingPort failingPort;
   const std::vector<Case> cases{
       {"outputs cannot be written",
-       [](Brew& t) {
-         t.f.ComboBox1->SetText("LPT");
-         t.f.Setup.HardwareInterface = "LPT";
-         t.f.platform.port = &failingPort;
-       },
+       [](Brew& t) { t.BreakThePort(); },
        "Port nicht erreichbar."},
       {"pause picture missing", [](Brew& t) { QFile::remove(t.k.path("Graphics/Automatik-pause.bmp")); }, {}},
   };
