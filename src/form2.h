@@ -12,4 +12,5 @@ class TForm2 : public QWidget {
 public:
   explicit TForm2(TForm1* form1);
   TForm1* Form1;
+  TLabel* Label5;  // hidden: the timed start's armed flag, "true" or "false"
 };

@@ -71,10 +71,6 @@ void TForm1::TimerKSetTimer() {}
 
 void TForm1::GesUpdateTimerTimer() {}
 
-void TForm1::BitBtn2Click() {}
-
-void TForm1::BitBtn3Click() {}
-
 void TForm1::PageControl1Change() {}
 
 

@@ -1,0 +1,471 @@
+// Stop and Pause: the end of a run in every state, the pause and its resume, and the kettle
+// left safe when a step on the way fails.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "form2.h"
+#include "platform/clock.h"
+#include "platform/errors.h"
+#include "rest_helpers.h"
+
+namespace {
+
+const QString kEndMessage = QStringLiteral("Brauvorgang wurde beendet \r- mit OK fortsetzen!");
+
+// A parallel port that refuses every byte, so that every write of the outputs fails.
+class FailingPort : public PortOutput {
+public:
+  void Out32(uint16_t, uint8_t) override { throw Exception(QStringLiteral("Port nicht erreichbar")); }
+};
+
+// A kettle ready for a run; the tables build one per case.
+struct Brew {
+  FailingPort failingPort;  // outlives the window that may hold it
+  Kettle k;
+  TForm1& f = *k.form;
+
+  // Two rests, the stirrer of the first cycling 30 s on, 30 s off; its on phase runs.
+  void StartRun() {
+    SetRest(f, 1, "50", "60");
+    SetRest(f, 2, "65", "30");
+    SetStirrer(f, 1, "30", "30");
+    PickStartMode(f, "Temperaturunabhängig");
+    f.BitBtn1->Click();
+    ASSERT_TRUE(f.ProcessRunning);
+  }
+
+  // The outputs go to the parallel port, which from now on refuses every write.
+  void BreakThePort() {
+    f.ComboBox1->SetText("LPT");
+    f.Setup.HardwareInterface = "LPT";
+    f.platform.port = &failingPort;
+  }
+
+  int EndMessages() const {
+    int n = 0;
+    for (const QString& text : k.dialogs.Texts()) n += text == kEndMessage;
+    return n;
+  }
+  std::vector<QString> ErrorBoxes() const {
+    std::vector<QString> out;
+    for (const ScriptedDialogs::Shown& s : k.dialogs.shown)
+      if (s.request.isErrorBox) out.push_back(s.request.text);
+    return out;
+  }
+  QString Picture(TImage* image) const { return QFileInfo(image->FileName()).fileName(); }
+  QStringList LogFiles() const { return QDir(k.path("log")).entryList({"log_*.log"}, QDir::Files); }
+
+  std::vector<TTimer*> RelayAndRegulatorTimers() const {
+    return {f.TimerHEin, f.TimerHAus, f.TimerHSet, f.TimerREin, f.TimerRAus, f.TimerKEin, f.TimerKAus, f.TimerKSet};
+  }
+  void ExpectProcessTimersOff() const {
+    for (TTimer* t : RelayAndRegulatorTimers()) EXPECT_FALSE(t->Enabled()) << t->Name().toStdString();
+    for (TTimer* t : {f.Timer2, f.LogTimer, f.LogUpdateTimer, f.GesUpdateTimer, f.TimerTimer, f.Timer3})
+      EXPECT_FALSE(t->Enabled()) << t->Name().toStdString();
+  }
+  void ExpectWindowUnlocked() const {
+    EXPECT_TRUE(f.Panel11->Enabled());
+    EXPECT_TRUE(f.Panel9->Enabled());
+    for (TButton* b : {f.Button8, f.Button9, f.Button10, f.Button11, f.BitBtn1, f.BitBtn2, f.BitBtn8, f.BitBtn9,
+                       f.BitBtn12, f.BitBtn16})
+      EXPECT_TRUE(b->Enabled()) << b->Caption().toStdString();
+    EXPECT_TRUE(f.CheckBox32->Enabled());
+    EXPECT_FALSE(f.Button18->Enabled());
+    EXPECT_FALSE(f.Button23->Enabled());
+    EXPECT_TRUE(f.TabSheet4->TabVisible());
+  }
+  void ExpectIdle() const {
+    EXPECT_TRUE(f.ProcessStopped);
+    EXPECT_FALSE(f.ProcessRunning);
+    EXPECT_FALSE(f.ProcessPaused);
+    EXPECT_EQ(f.CurrentRest, 0);
+  }
+};
+
+struct StopPause : ::testing::Test, Brew {};
+
+// ---- Stop
+
+TEST_F(StopPause, TheEndMessageComesOnlyWithTheFirstStopAfterARun) {
+  struct Case {
+    const char* before;
+    std::function<void(Brew&)> arrange;
+    int messages;
+  };
+  const std::vector<Case> cases{
+      {"idle", [](Brew&) {}, 0},
+      {"running", [](Brew& t) { t.StartRun(); }, 1},
+      {"paused", [](Brew& t) { t.StartRun(); t.f.BitBtn2->Click(); }, 1},
+      {"a run already stopped", [](Brew& t) { t.StartRun(); t.f.BitBtn3->Click(); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    Brew t;
+    c.arrange(t);
+    t.f.BitBtn3->Click();
+    EXPECT_EQ(t.EndMessages(), c.messages);
+    EXPECT_EQ(t.k.dialogs.shown.size(), static_cast<size_t>(c.messages)) << "nothing else is shown";
+    t.ExpectIdle();
+    t.ExpectProcessTimersOff();
+    t.ExpectWindowUnlocked();
+    t.f.BitBtn3->Click();
+    EXPECT_EQ(t.EndMessages(), c.messages) << "a second Stop shows nothing";
+  }
+}
+
+TEST_F(StopPause, TheEndMessageIsAnInformationAtTheWindowAndWaitsForOk) {
+  StartRun();
+  bool sawRunEnding = false;
+  k.dialogs.onShow = [&](const DialogRequest& r) {
+    if (r.text != kEndMessage) return;
+    sawRunEnding = true;
+    EXPECT_EQ(r.title, "Informationen");
+    EXPECT_EQ(r.icon, DialogIcon::Information);
+    EXPECT_EQ(r.Captions(), QStringList{"OK"});
+    EXPECT_EQ(r.x, f.Left() + 350);
+    EXPECT_EQ(r.y, f.Top() + 250);
+    // While it is open the window is free again and nothing of the run ticks any more, yet
+    // the run still counts as active.
+    ExpectWindowUnlocked();
+    ExpectProcessTimersOff();
+    EXPECT_FALSE(f.LogTextFile.IsOpen());
+    EXPECT_EQ(Picture(f.Image5), "Automatik-inaktiv.bmp");
+    EXPECT_TRUE(f.ProcessRunning);
+    EXPECT_FALSE(f.ProcessStopped);
+    EXPECT_EQ(f.CurrentRest, 1);
+  };
+  k.dialogs.Answer(mrOk, 30s);  // the brewer reads it for half a minute
+  f.BitBtn3->Click();
+  EXPECT_TRUE(sawRunEnding);
+  ExpectIdle();
+  EXPECT_EQ(k.dialogs.shown.size(), 1u) << "nothing fails while the message is open";
+}
+
+TEST_F(StopPause, StopEndsTheRunButLeavesAlarmPumpBrewerCallAndTheRunsFigures) {
+  struct Case {
+    const char* role;
+    bool channel4StaysOn;
+  };
+  for (const Case& c : std::vector<Case>{{"Kühlung", false}, {"Pumpe", true}}) {
+    SCOPED_TRACE(c.role);
+    Brew t;
+    TForm1& f = t.f;
+    f.Relay4Role = QString::fromUtf8(c.role);
+    PickStartMode(f, "Rastspezifisch");
+    f.ComboBox34->SetText("Bei Rasttemperaturüberschreitung");
+    f.ComboBox35->SetText("Bei Rasttemperaturunterschreitung");
+    SetRest(f, 1, "50", "60");
+    SetRest(f, 2, "65", "0");
+    SetRest(f, 3, "72", "30");
+    f.ActualTemperature = 55.0L;
+    f.BitBtn1->Click();
+    ASSERT_TRUE(f.ProcessRunning);
+    ASSERT_TRUE(f.Panel15->isHidden());
+    t.k.advance(600s);
+    ASSERT_EQ(f.Edit21->Text(), "50");
+    f.TimerKEinTimer();  // channel 4 on, as the thermostat or the brewer switches it
+    f.TimerAEinTimer();  // an alarm sounding
+    f.BrewerCallPending = true;
+    const int gauge1 = f.Gauge1->Progress();
+    const QString target = f.Panel4->Caption();
+
+    f.BitBtn3->Click();
+    t.ExpectIdle();
+    EXPECT_EQ(f.Outputs.HeatingOut, 0);
+    EXPECT_EQ(f.Outputs.StirrerOut, 0);
+    EXPECT_EQ(f.Outputs.Relay4Out != 0, c.channel4StaysOn);
+    EXPECT_NE(f.Outputs.AlarmOut, 0);
+    EXPECT_TRUE(f.TimerAAus->Enabled()) << "the alarm goes on pulsing";
+    EXPECT_TRUE(f.BrewerCallPending);
+    EXPECT_EQ(f.Panel4->Caption(), target);
+    EXPECT_EQ(f.Edit21->Text(), "50");
+    EXPECT_EQ(f.Edit22->Text(), "0");
+    EXPECT_EQ(f.Edit23->Text(), "30");
+    EXPECT_EQ(f.Gauge1->Progress(), gauge1);
+    for (int i = 1; i <= 10; ++i) {
+      EXPECT_TRUE(f.RestRemaining[i]->Visible()) << i;
+      EXPECT_TRUE(f.RestRemainingUnit[i]->Visible()) << i;
+      EXPECT_TRUE(f.RestGauge[i]->Visible()) << i;
+      EXPECT_EQ(f.RestEnabled[i]->Color(), clBtnFace) << i;
+      EXPECT_EQ(f.RestGauge[i]->BackColor(), clWhite) << i;
+      EXPECT_FALSE(f.RestTimingStarted[i]) << i;
+    }
+    EXPECT_TRUE(f.Panel15->Visible()) << "the per-rest start modes are back";
+    EXPECT_EQ(f.RestStartMode, 3) << "taken from the selector again";
+  }
+}
+
+TEST_F(StopPause, StopWhileIdleSwitchesOffUnlocksAndDisarmsATimedStart) {
+  // Heating and stirrer switched on by hand, the window locked, a timed start waiting.
+  f.TimerHEinTimer();
+  f.TimerREinTimer();
+  f.TimerKEinTimer();
+  f.Panel11->SetEnabled(false);
+  f.TabSheet4->SetTabVisible(false);
+  f.Form2->Label5->SetCaption("true");
+  f.TimerTimer->SetEnabled(true);
+  f.Timer3->SetEnabled(true);
+  f.BitBtn1->SetEnabled(false);
+  f.BitBtn2->SetEnabled(false);
+  f.Image5->LoadFromFile(k.path("Graphics/Automatik-timer.bmp"));
+
+  f.BitBtn3->Click();
+  EXPECT_TRUE(k.dialogs.shown.empty());
+  EXPECT_EQ(f.Outputs.HeatingOut, 0);
+  EXPECT_EQ(f.Outputs.StirrerOut, 0);
+  EXPECT_EQ(f.Outputs.Relay4Out, 0) << "as cooling channel 4 goes off too";
+  ExpectProcessTimersOff();
+  ExpectWindowUnlocked();
+  EXPECT_EQ(f.Form2->Label5->Caption(), "false");
+  EXPECT_FALSE(f.Form2->Label5->Visible());
+  EXPECT_EQ(Picture(f.Image5), "Automatik-inaktiv.bmp");
+  EXPECT_TRUE(LogFiles().isEmpty());
+  ExpectIdle();
+  k.advance(1min);
+  EXPECT_EQ(f.Outputs.HeatingOut, 0) << "no pulse timer switches it on again";
+  EXPECT_EQ(f.Outputs.StirrerOut, 0);
+}
+
+TEST_F(StopPause, StopClosesTheLogWithEveryLineAndEndsItsTimers) {
+  StartRun();
+  const QString log = k.path("log/" + LogFiles().value(0));
+  f.LogTextFile.WriteLn("01.02.2020;14:30:10;0;1;0;0;21.0;50.0;");  // as the log timer writes
+  f.LogUpdateTimer->SetEnabled(true);
+  f.Button23->SetCaption("AutoUpdate Aus");
+  f.BitBtn3->Click();
+  EXPECT_FALSE(f.LogTextFile.IsOpen());
+  QFile file(log);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), "01.02.2020;14:30:10;0;1;0;0;21.0;50.0;\r\n");
+  EXPECT_FALSE(f.LogTimer->Enabled());
+  EXPECT_FALSE(f.LogUpdateTimer->Enabled());
+  EXPECT_EQ(f.Button23->Caption(), "AutoUpdate Ein");
+}
+
+TEST_F(StopPause, StopAfterAPauseKeepsThePausedTimersStopped) {
+  StartRun();
+  f.TimerHEinTimer();
+  f.BitBtn2->Click();
+  f.BitBtn3->Click();
+  EXPECT_EQ(EndMessages(), 1);
+  EXPECT_FALSE(f.LogTextFile.IsOpen());
+  ExpectIdle();
+  ExpectProcessTimersOff();
+  k.advance(2min);
+  EXPECT_EQ(f.Outputs.HeatingOut, 0);
+  EXPECT_EQ(f.Outputs.StirrerOut, 0);
+}
+
+// Whatever step fails, Stop carries out all the others: outputs off, timers stopped, the
+// window unlocked, the log closed, the flags reset, the end message shown; the failure
+// follows in the error box, and the next Stop finds nothing left to end.
+TEST_F(StopPause, EveryStepOfStopRunsWhateverOneThrows) {
+  struct Case {
+    const char* cause;
+    std::function<void(Brew&)> arrange;
+    std::function<QString(Brew&)> error;
+  };
+  const std::vector<Case> cases{
+      {"status picture missing",
+       [](Brew& t) { QFile::remove(t.k.path("Graphics/Automatik-inaktiv.bmp")); },
+       [](Brew& t) {
+         return "Datei " + t.k.path("Graphics/Automatik-inaktiv.bmp") + " kann nicht geöffnet werden.";
+       }},
+      {"log cannot be written at its close",
+       [](Brew& t) {
+         t.f.LogTextFile.AssignFile("/dev/full");
+         t.f.LogTextFile.Rewrite();
+         t.f.LogTextFile.WriteLn("01.02.2020;14:30:10;0;1;0;0;21.0;50.0;");
+       },
+       [](Brew&) { return QStringLiteral("Zu wenig Speicherplatz."); }},
+      {"settings save fails", [](Brew& t) { t.f.ComboBox13->SetText("x"); },
+       [](Brew&) { return QStringLiteral("'x' ist kein gültiger Gleitkommawert."); }},
+      {"outputs cannot be written",
+       [](Brew& t) { t.BreakThePort(); },
+       [](Brew&) { return QStringLiteral("Port nicht erreichbar."); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cause);
+    Brew t;
+    TForm1& f = t.f;
+    t.StartRun();
+    f.TimerHEinTimer();  // heating in its on phase
+    f.TimerKEinTimer();  // cooling on
+    c.arrange(t);
+    f.BitBtn3->Click();
+
+    EXPECT_EQ(t.k.dialogs.Texts(), (std::vector<QString>{kEndMessage, c.error(t)}))
+        << "the failure once, after the message";
+    EXPECT_EQ(t.ErrorBoxes().size(), 1u);
+    EXPECT_EQ(f.Outputs.HeatingOut, 0);
+    EXPECT_EQ(f.Outputs.StirrerOut, 0);
+    EXPECT_EQ(f.Outputs.Relay4Out, 0);
+    t.ExpectProcessTimersOff();
+    t.ExpectWindowUnlocked();
+    EXPECT_EQ(f.Form2->Label5->Caption(), "false");
+    EXPECT_FALSE(f.LogTextFile.IsOpen());
+    t.ExpectIdle();
+
+    t.k.advance(1min);
+    EXPECT_EQ(f.Outputs.HeatingOut, 0) << "nothing switches the heater on again";
+    f.BitBtn3->Click();
+    EXPECT_EQ(t.EndMessages(), 1) << "the run has ended for good";
+  }
+}
+
+// ---- Pause
+
+TEST_F(StopPause, PauseDoesNothingUnlessTheProcessRuns) {
+  struct Case {
+    const char* state;
+    std::function<void(Brew&)> arrange;
+  };
+  const std::vector<Case> cases{
+      {"idle", [](Brew&) {}},
+      {"paused", [](Brew& t) { t.StartRun(); t.f.BitBtn2->Click(); t.k.advance(5min); }},
+      {"stopped", [](Brew& t) { t.StartRun(); t.f.BitBtn3->Click(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    Brew t;
+    TForm1& f = t.f;
+    c.arrange(t);
+    const bool running = f.ProcessRunning, paused = f.ProcessPaused, stopped = f.ProcessStopped;
+    const uint32_t pauseTick = f.PauseTick;
+    const QString picture = f.Image5->FileName();
+    const size_t dialogs = t.k.dialogs.shown.size();
+    f.BitBtn2->Click();
+    EXPECT_EQ(f.ProcessRunning, running);
+    EXPECT_EQ(f.ProcessPaused, paused);
+    EXPECT_EQ(f.ProcessStopped, stopped);
+    EXPECT_EQ(f.PauseTick, pauseTick);
+    EXPECT_EQ(f.Image5->FileName(), picture);
+    EXPECT_EQ(t.k.dialogs.shown.size(), dialogs);
+  }
+}
+
+TEST_F(StopPause, PauseSwitchesOffAndRecordsTheTimersThatRan) {
+  struct Case {
+    const char* stirrer;
+    bool inOffPhase;
+  };
+  for (const Case& c : std::vector<Case>{{"on phase", false}, {"off phase", true}}) {
+    SCOPED_TRACE(c.stirrer);
+    Brew t;
+    TForm1& f = t.f;
+    t.StartRun();
+    if (c.inOffPhase) f.TimerRAusTimer();
+    f.TimerHEinTimer();  // heating in its on phase
+    f.TimerKEinTimer();  // cooling on
+    f.TimerAEinTimer();  // an alarm sounding
+    f.BitBtn2->Click();
+
+    EXPECT_FALSE(f.ProcessRunning);
+    EXPECT_TRUE(f.ProcessPaused);
+    EXPECT_FALSE(f.ProcessStopped);
+    EXPECT_EQ(f.PauseTick, GetTickCount());
+    EXPECT_EQ(Picture(f.Image5), "Automatik-pause.bmp");
+    EXPECT_EQ(f.Outputs.HeatingOut, 0);
+    EXPECT_EQ(f.Outputs.StirrerOut, 0);
+    EXPECT_EQ(f.Outputs.Relay4Out, 0);
+    EXPECT_NE(f.Outputs.AlarmOut, 0);
+    EXPECT_TRUE(f.TimerAAus->Enabled());
+    for (TTimer* timer : t.RelayAndRegulatorTimers()) EXPECT_FALSE(timer->Enabled()) << timer->Name().toStdString();
+    EXPECT_FALSE(f.Timer2->Enabled());
+    const TForm1::TPausedTimers& p = f.PausedTimers;
+    EXPECT_TRUE(p.TimerHEin) << "started by the heating off-handler";
+    EXPECT_FALSE(p.TimerHAus);
+    EXPECT_TRUE(p.TimerHSet);
+    EXPECT_EQ(p.TimerREin, c.inOffPhase);
+    EXPECT_EQ(p.TimerRAus, !c.inOffPhase);
+    EXPECT_FALSE(p.TimerKEin);
+    EXPECT_TRUE(p.TimerKAus) << "the cooling ran its on phase";
+    EXPECT_TRUE(p.TimerKSet);
+    // Logging and totals go on; the window stays locked.
+    EXPECT_TRUE(f.LogTimer->Enabled());
+    EXPECT_TRUE(f.LogTextFile.IsOpen());
+    EXPECT_TRUE(f.GesUpdateTimer->Enabled());
+    EXPECT_FALSE(f.Panel11->Enabled());
+    EXPECT_FALSE(f.TabSheet4->TabVisible());
+    EXPECT_TRUE(t.k.dialogs.shown.empty());
+    t.k.advance(10min);
+    EXPECT_EQ(f.Outputs.HeatingOut, 0) << "everything stays off during the pause";
+    EXPECT_EQ(f.Outputs.StirrerOut, 0);
+    EXPECT_EQ(f.Outputs.Relay4Out, 0);
+  }
+}
+
+TEST_F(StopPause, ResumeGoesOnWithThePausedTimersAcrossTheTickWrap) {
+  k.clock.SetTickStart(0xFFFFFFFFu - 15 * 60000u);
+  StartRun();
+  k.advance(600s);
+  ASSERT_EQ(f.Edit21->Text(), "50");
+  f.BitBtn2->Click();
+  ASSERT_TRUE(f.PausedTimers.TimerHEin);
+  k.advance(1h);  // the tick count wraps meanwhile
+  EXPECT_EQ(f.Edit21->Text(), "50");
+  for (TTimer* timer : RelayAndRegulatorTimers()) EXPECT_FALSE(timer->Enabled()) << timer->Name().toStdString();
+
+  f.BitBtn1->Click();
+  EXPECT_TRUE(f.ProcessRunning);
+  EXPECT_FALSE(f.ProcessPaused);
+  EXPECT_TRUE(f.TimerHEin->Enabled());
+  EXPECT_TRUE(f.TimerHSet->Enabled());
+  EXPECT_TRUE(f.TimerKSet->Enabled());
+  EXPECT_TRUE(f.Timer2->Enabled());
+  EXPECT_NE(f.Outputs.StirrerOut, 0) << "the stirrer restarts";
+  const std::chrono::milliseconds onPhase(f.TimerRAus->Interval());
+  k.advance(onPhase - 1ms);
+  EXPECT_NE(f.Outputs.StirrerOut, 0) << "with a whole fresh on phase";
+  EXPECT_EQ(f.Edit21->Text(), "50");
+  k.advance(1ms);
+  EXPECT_EQ(f.Outputs.StirrerOut, 0);
+  EXPECT_EQ(f.Edit21->Text(), "50");
+  k.advance(60s - onPhase);
+  EXPECT_EQ(f.Edit21->Text(), "49") << "the pause did not count";
+}
+
+// Pause stops its timers and sets its flags even when an off-handler or the picture fails;
+// the failure is shown once afterwards.
+TEST_F(StopPause, PauseCompletesWhateverOneStepThrows) {
+  struct Case {
+    const char* cause;
+    std::function<void(Brew&)> arrange;
+    QString error;
+  };
+  const std::vector<Case> cases{
+      {"outputs cannot be written",
+       [](Brew& t) { t.BreakThePort(); },
+       "Port nicht erreichbar."},
+      {"pause picture missing", [](Brew& t) { QFile::remove(t.k.path("Graphics/Automatik-pause.bmp")); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cause);
+    Brew t;
+    TForm1& f = t.f;
+    t.StartRun();
+    f.TimerHEinTimer();
+    f.TimerKEinTimer();
+    c.arrange(t);
+    f.BitBtn2->Click();
+    ASSERT_EQ(t.ErrorBoxes().size(), 1u);
+    if (!c.error.isEmpty()) {
+      EXPECT_EQ(t.ErrorBoxes()[0], c.error);
+    }
+    EXPECT_TRUE(f.ProcessPaused);
+    EXPECT_FALSE(f.ProcessRunning);
+    EXPECT_FALSE(f.ProcessStopped);
+    EXPECT_EQ(f.Outputs.HeatingOut, 0);
+    EXPECT_EQ(f.Outputs.StirrerOut, 0);
+    EXPECT_EQ(f.Outputs.Relay4Out, 0);
+    for (TTimer* timer : t.RelayAndRegulatorTimers()) EXPECT_FALSE(timer->Enabled()) << timer->Name().toStdString();
+    EXPECT_FALSE(f.Timer2->Enabled());
+    EXPECT_TRUE(f.PausedTimers.TimerRAus);
+    EXPECT_TRUE(f.PausedTimers.TimerHSet);
+  }
+}
+
+}  // namespace
