@@ -201,14 +201,15 @@ TEST_F(Tick, NoSecondBoxWhileTheFirstIsOpen) {
   EXPECT_EQ(Boxes().size(), 2u) << "once closed, the next failure is shown again";
 }
 
-TEST_F(Tick, AFileThatCannotBeReadSkipsTheTickQuietly) {
+TEST_F(Tick, AFolderInPlaceOfTheSensorFileIsReportedNotReadAsStale) {
   Sensor("x;45.0\r\n");
   tick();
   const QByteArray status = Bytes(k.path("Display/display.txt"));
   QFile::remove(sensor());
-  ASSERT_TRUE(QDir().mkdir(sensor()));  // exists, but cannot be opened as a file
+  ASSERT_TRUE(QDir().mkdir(sensor()));
   tick(3);
-  EXPECT_TRUE(k.dialogs.shown.empty());
+  ASSERT_EQ(k.dialogs.shown.size(), 3u) << "each tick reports that the file cannot be created";
+  EXPECT_TRUE(k.dialogs.shown[0].request.isErrorBox);
   EXPECT_EQ(Panel(), QStringLiteral("45.0 °C"));
   EXPECT_EQ(k.form->TemperatureHistory[58], 0.0L) << "no sample added";
   EXPECT_EQ(Bytes(k.path("Display/display.txt")), status);

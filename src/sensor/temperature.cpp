@@ -7,7 +7,8 @@
 // One temperature tick: the last value of the sensor file becomes the actual temperature.
 void TForm1::Timer1Timer() {
   const QString file = DataPath(QStringLiteral("Temperatur\\") + Setup.TemperatureFileName);
-  if (!QFileInfo::exists(file)) RewriteSensorFile(file, QString::fromLatin1(kSensorPlaceholderLine));
+  // A folder of that name is no sensor file: creating the file over it fails and is reported.
+  if (!QFileInfo(file).isFile()) RewriteSensorFile(file, QString::fromLatin1(kSensorPlaceholderLine));
 
   // The sensor software may hold the file just now: then this tick is skipped, quietly.
   try {

@@ -75,6 +75,8 @@ QString RestStartModeText(int mode) {
 }
 
 bool IsSensorFileNameInside(const QString& name) {
+  // It must name a file: not the folder itself.
+  if (name.isEmpty() || name == u'.' || name.endsWith(u'/') || name.endsWith(u'\\')) return false;
   if (name.startsWith(u'/') || name.startsWith(u'\\')) return false;
   if (name.size() >= 2 && name[1] == u':') return false;  // a drive, with or without a folder
   // Windows drops trailing dots and blanks of a component, so a component of dots and
