@@ -334,6 +334,18 @@ public:
   TCheckBox *CheckBox38 = nullptr, *CheckBox39 = nullptr, *CheckBox40 = nullptr;
   TButton* Button2 = nullptr;               // "Zurücksetzen"
 
+  // ---- relay: pulse timers, alarm signal mode and manual switching
+  TButton* Button1 = nullptr;          // alarm signal mode; its caption is the mode
+  void Button1Click();
+  void Button8Click();                 // manual stirrer
+  void Button9Click();                 // manual heating
+  void Button10Click();                // manual channel 4
+  void Button11Click();                // manual alarm
+  // Loads a channel's indicator picture. One that fails leaves the image empty and is
+  // reported once the current handler is done, so that the caller's next steps still run.
+  void ShowIndicator(TImage* image, const QString& relative);
+  void LayoutProcessAlarm();           // ui/layout_process_alarm.cpp
+
   // ---- pages
   TPageControl* PageControl1 = nullptr;
   TTabSheet* TabSheet1 = nullptr;  // "Brauprozess"

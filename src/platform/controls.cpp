@@ -194,6 +194,11 @@ void TImage::LoadFromFile(const QString& realPath) {
   setPixmap(QPixmap::fromImage(image));
 }
 
+void TImage::Clear() {
+  clear();
+  file_.clear();
+}
+
 // ---- TGauge
 TGauge::TGauge(QWidget* parent) : TControl(parent) {
   setRange(0, 100);

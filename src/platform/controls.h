@@ -144,6 +144,7 @@ public:
   explicit TImage(QWidget* parent, bool stretch = true);
   // Loads a BMP or JPEG; a missing or unreadable file is an error of the caller.
   void LoadFromFile(const QString& realPath);
+  void Clear();  // no picture, no file name
   const QString& FileName() const { return file_; }
 
 private:

@@ -24,8 +24,10 @@ void Report(const QString& text) {
 bool ErrorBoxOpen() { return boxOpen; }
 
 void DeferError(const QString& message) {
+  // A ticking handler inside a long modal dialog defers the same error on every tick:
+  // once it is waiting it is not queued again.
   if (depth == 0) Report(message);
-  else deferred << message;
+  else if (!deferred.contains(message)) deferred << message;
 }
 
 std::optional<QString> RunCatching(const std::function<void()>& handler) {
