@@ -399,18 +399,21 @@ TEST_F(Sequencer, PulseTimesFollowTheTarget) {
   EXPECT_EQ(f.Setup.CurrentPulseOff, 0);
 }
 
+// The stirrer times are read only on entering a rest (the totals read the temperatures and
+// durations of every ticked rest in every tick).
 TEST_F(Sequencer, AFieldThatDoesNotConvertEndsTheTickAndTheNextTriesAgain) {
   SetRest(f, 1, "50", "1");
-  SetRest(f, 2, "warm", "1");
+  SetRest(f, 2, "60", "1");
+  f.Edit42->SetText("lang");
   PickStartMode(f, "Temperaturunabhängig");
   Start();
   k.advance(61s);
   ASSERT_EQ(k.dialogs.shown.size(), 1u);
-  EXPECT_EQ(k.dialogs.shown[0].request.text, "'warm' ist kein gültiger Integerwert.");
+  EXPECT_EQ(k.dialogs.shown[0].request.text, "'lang' ist kein gültiger Integerwert.");
   EXPECT_TRUE(f.Timer2->Enabled());
   k.advance(1s);
   EXPECT_EQ(k.dialogs.shown.size(), 2u) << "one box per failing tick";
-  f.Edit3->SetText("60");
+  f.Edit42->SetText("60");
   k.advance(1s);
   EXPECT_EQ(k.dialogs.shown.size(), 2u);
   EXPECT_EQ(f.Panel4->Caption(), "60.0 °C");

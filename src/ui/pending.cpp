@@ -69,8 +69,6 @@ void TForm1::TimerHSetTimer() {}
 
 void TForm1::TimerKSetTimer() {}
 
-void TForm1::GesUpdateTimerTimer() {}
-
 void TForm1::BitBtn2Click() {}
 
 void TForm1::BitBtn3Click() {}
