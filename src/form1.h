@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/timer.h"
 #include "platform/textfile.h"
+#include "process/totals_rules.h"
 
 class TForm2;
 
@@ -345,6 +346,17 @@ public:
   // reported once the current handler is done, so that the caller's next steps still run.
   void ShowIndicator(TImage* image, const QString& relative);
   void LayoutProcessAlarm();           // ui/layout_process_alarm.cpp
+  // ---- totals: the panel of the whole recipe's figures and its view button
+  TPanel* Panel3 = nullptr;    // enabled only in the rest-start mode "Bei Rasttemperaturüberschreitung"
+  TButton* Button31 = nullptr; // the view; its caption is the state
+  TEdit* Edit53 = nullptr;     // the remaining time of the view
+  TLabel* Label60 = nullptr;   // its unit
+  TGauge* Gauge11 = nullptr;   // the progress of the view
+  TPanel* Panel5 = nullptr;    // the estimated end, in the view "ETA"
+  TProcessTotals Totals;       // with RemainingRestTotal and StartTemperature
+  void Button31Click();
+  void UpdateEtaDisplay();
+  void LayoutProcessTotals();  // ui/layout_process_totals.cpp
 
   // ---- pages
   TPageControl* PageControl1 = nullptr;

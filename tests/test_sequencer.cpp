@@ -277,10 +277,9 @@ TEST_F(Sequencer, DisabledRestShowsZeroIsHiddenAndNeverCurrent) {
     k.advance(1s);
     if (current.empty() || current.back() != f.CurrentRest) current.push_back(f.CurrentRest);
   }
-  EXPECT_EQ(current, (std::vector<int>{1, 3}));
-  EXPECT_EQ(f.CheckBox2->Color(), clBtnFace);
-  EXPECT_EQ(f.CheckBox3->Color(), clInfoBk);
+  EXPECT_EQ(current, (std::vector<int>{1, 3, 0})) << "rest 2 never current; 0 once the run has ended";
   EXPECT_TRUE(f.AllRestsDone);
+  EXPECT_FALSE(f.ProcessRunning);
 }
 
 TEST_F(Sequencer, LaterRestsLoseTheirHighlight) {
@@ -399,18 +398,21 @@ TEST_F(Sequencer, PulseTimesFollowTheTarget) {
   EXPECT_EQ(f.Setup.CurrentPulseOff, 0);
 }
 
+// The stirrer times are read only on entering a rest (the totals read the temperatures and
+// durations of every ticked rest in every tick).
 TEST_F(Sequencer, AFieldThatDoesNotConvertEndsTheTickAndTheNextTriesAgain) {
   SetRest(f, 1, "50", "1");
-  SetRest(f, 2, "warm", "1");
+  SetRest(f, 2, "60", "1");
+  f.Edit42->SetText("lang");
   PickStartMode(f, "Temperaturunabhängig");
   Start();
   k.advance(61s);
   ASSERT_EQ(k.dialogs.shown.size(), 1u);
-  EXPECT_EQ(k.dialogs.shown[0].request.text, "'warm' ist kein gültiger Integerwert.");
+  EXPECT_EQ(k.dialogs.shown[0].request.text, "'lang' ist kein gültiger Integerwert.");
   EXPECT_TRUE(f.Timer2->Enabled());
   k.advance(1s);
   EXPECT_EQ(k.dialogs.shown.size(), 2u) << "one box per failing tick";
-  f.Edit3->SetText("60");
+  f.Edit42->SetText("60");
   k.advance(1s);
   EXPECT_EQ(k.dialogs.shown.size(), 2u);
   EXPECT_EQ(f.Panel4->Caption(), "60.0 °C");
@@ -424,13 +426,21 @@ TEST_F(Sequencer, AMashOfSeveralHoursPassesThroughAllItsRests) {
   }
   PickStartMode(f, "Temperaturunabhängig");
   Start();
-  k.advance(2h + 20min + 10s);
+  std::vector<int> current;
+  for (int s = 0; s < 2 * 3600 + 20 * 60 + 10; ++s) {
+    k.advance(1s);
+    if (current.empty() || current.back() != f.CurrentRest) current.push_back(f.CurrentRest);
+  }
+  EXPECT_EQ(current, (std::vector<int>{1, 2, 3, 4, 0}));
   for (int i = 1; i <= 4; ++i) {
     EXPECT_EQ(f.RestRemaining[i]->Text(), "0") << i;
     EXPECT_EQ(f.RestGauge[i]->Progress(), 100) << i;
-    EXPECT_EQ(f.RestEnabled[i]->Color(), clInfoBk) << i;
+    EXPECT_EQ(f.RestEnabled[i]->Color(), clBtnFace) << i << ": Stop resets the highlight";
   }
   EXPECT_TRUE(f.AllRestsDone);
+  EXPECT_FALSE(f.ProcessRunning);
+  ASSERT_EQ(k.dialogs.shown.size(), 1u);
+  EXPECT_EQ(k.dialogs.shown[0].request.text, "Brauvorgang wurde beendet \r- mit OK fortsetzen!");
   EXPECT_EQ(f.Panel4->Caption(), "78.0 °C");
   EXPECT_EQ(f.Outputs.StirrerOut, 0);
   EXPECT_FALSE(f.TimerREin->Enabled());

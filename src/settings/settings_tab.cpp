@@ -27,6 +27,9 @@ void TForm1::CheckBox40Click() { AutostartClicked(*this, CheckBox40); }
 void TForm1::ComboBox31Change() {
   RestStartMode = RestStartModeOf(ComboBox31->Text());
   Panel15->SetVisible(RestStartMode == 3);
-  // The totals panel and its view (Panel3, Button31) follow here once they exist.
+  // The heating and process views mean something only while the rest clocks wait for the heating.
+  Panel3->SetEnabled(RestStartMode == 1);
+  Button31->SetCaption(TotalsViewCaption(TTotalsView::tvEta));
+  Button31Click();  // from "ETA" on to "Gesamtrast"
   SaveSetupAndApply();
 }

@@ -192,4 +192,5 @@ void TForm1::LayoutProcessTab() {
 
   LayoutSensorDisplay();
   LayoutProcessAlarm();
+  LayoutProcessTotals();
 }

@@ -12,7 +12,6 @@ void TForm1::TimerHSetTimer() {}
 
 void TForm1::TimerKSetTimer() {}
 
-void TForm1::GesUpdateTimerTimer() {}
 
 void TForm1::PageControl1Change() {}
 
