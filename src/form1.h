@@ -7,7 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/application_events.h"
 #include "platform/controls.h"
+#include "platform/file_dialogs.h"
 #include "platform/platform.h"
 #include "platform/timer.h"
 #include "platform/textfile.h"
@@ -333,6 +335,27 @@ public:
   TButton *Button26 = nullptr, *Button27 = nullptr, *Button28 = nullptr;  // sensor scripts
   TCheckBox *CheckBox38 = nullptr, *CheckBox39 = nullptr, *CheckBox40 = nullptr;
   TButton* Button2 = nullptr;               // "Zurücksetzen"
+
+  // ---- views, dialog placement, hints and the help page
+  // The view of the process tab is held in nothing but which panels are visible:
+  // BitBtn10 shows in the automatic view, BitBtn11 in the manual view.
+  TBitBtn* BitBtn10 = nullptr;  // "  Manuell  "
+  TBitBtn* BitBtn11 = nullptr;  // "Automatik "
+  void BitBtn10Click();         // to the manual view
+  void BitBtn11Click();         // to the automatic view
+  void LayoutProcessViews();
+  std::unique_ptr<TOpenDialog> OpenDialog1;    // recipe load, log load
+  std::unique_ptr<TSaveDialog> SaveDialog1;    // recipe save
+  std::unique_ptr<TPrintDialog> PrintDialog1;  // brew record
+  void CreateDialogComponents();
+  void OpenDialog1Show();
+  void SaveDialog1Show();
+  void PrintDialog1Show();
+  void TimerDlgMoveTimer();  // places an open dialog next to the window
+  TApplicationEvents* ApplicationEvents1 = nullptr;
+  void CreateApplicationEvents();
+  void ApplicationEvents1ShowHint(QString& HintStr, bool& CanShow, THintInfo& HintInfo);
+  TWebBrowser* WebBrowser1 = nullptr;  // the help page on TabSheet3
 
   // ---- pages
   TPageControl* PageControl1 = nullptr;

@@ -74,8 +74,3 @@ void TForm1::GesUpdateTimerTimer() {}
 void TForm1::BitBtn2Click() {}
 
 void TForm1::BitBtn3Click() {}
-
-void TForm1::PageControl1Change() {}
-
-
-
