@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <memory>
+#include <utility>
 
 #include "platform/dispatch.h"
 
@@ -38,8 +40,9 @@ private:
 std::optional<QString> QtFileDialogs::Execute(const Request& r, const std::function<void()>& onShow) {
   QWidget* owner = QApplication::activeWindow();
   if (r.kind == Print) {
-    QPrinter fallback;
-    Shown<QPrintDialog> dialog(onShow, r.printer ? r.printer : &fallback, owner);
+    std::unique_ptr<QPrinter> fallback;
+    if (!r.printer) fallback = std::make_unique<QPrinter>();
+    Shown<QPrintDialog> dialog(onShow, r.printer ? r.printer : fallback.get(), owner);
     dialog.setWindowTitle(QStringLiteral("Drucken"));
     open_[Print] = &dialog;
     const bool ok = dialog.exec() == QDialog::Accepted;
