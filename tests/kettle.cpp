@@ -35,7 +35,7 @@ std::optional<QString> ScriptedFileDialogs::Execute(const Request& request, cons
     step = script_.front();
     script_.pop_front();
   }
-  shown.push_back({request, {}, 0, 0});
+  shown.push_back({request, {}});
   open_ = request.kind;
   shownAt_ = scheduler_.clock().Millis();
   if (onShow) onShow();
@@ -49,10 +49,7 @@ void ScriptedFileDialogs::Move(Kind kind, int x, int y) {
     movesOfClosed.push_back(kind);
     return;
   }
-  Shown& s = shown.back();
-  s.moves.push_back({scheduler_.clock().Millis() - shownAt_, x, y});
-  s.x = x;
-  s.y = y;
+  shown.back().moves.push_back({scheduler_.clock().Millis() - shownAt_, x, y});
 }
 
 QString MakeProgramFolder(const QString& into) {

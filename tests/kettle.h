@@ -53,7 +53,6 @@ public:
   struct Shown {
     Request request;
     std::vector<Move> moves;
-    int x = 0, y = 0;  // where it stood when it closed
   };
   explicit ScriptedFileDialogs(Scheduler& s) : scheduler_(s) {}
   // The next dialog answers with `path` (nothing: cancelled) after staying open for `open`.
@@ -63,7 +62,7 @@ public:
   std::optional<QString> Execute(const Request& request, const std::function<void()>& onShow) override;
   void Move(Kind kind, int x, int y) override;
   std::vector<Shown> shown;
-  std::vector<Kind> movesOfClosed;  // moves asked for a dialog that was not open
+  std::vector<Kind> movesOfClosed;  // moves asked for a dialog that was not open, in order
 
 private:
   struct Step {

@@ -119,6 +119,7 @@ TEST_F(Placement, EachDialogMovesBesideTheWindow50MillisecondsAfterItShows) {
   f.move(120, 80);
   for (const Case& c : cases) {
     k.fileDialogs.Answer(std::nullopt, 400ms);
+    k.fileDialogs.movesOfClosed.clear();
     EXPECT_FALSE(c.execute(f));
     const ScriptedFileDialogs::Shown& s = k.fileDialogs.shown.back();
     EXPECT_EQ(s.request.kind, c.kind);
@@ -126,6 +127,11 @@ TEST_F(Placement, EachDialogMovesBesideTheWindow50MillisecondsAfterItShows) {
     EXPECT_EQ(s.moves[0].afterMs, 50u) << c.name;
     EXPECT_EQ(QPoint(s.moves[0].x, s.moves[0].y), QPoint(320, 180)) << c.name;
     EXPECT_FALSE(f.TimerDlgMove->Enabled());
+    // The tick tries all three in the order open, save, print; the closed two stay as they are.
+    std::vector<FileDialogs::Kind> others;
+    for (FileDialogs::Kind kind : {FileDialogs::Open, FileDialogs::Save, FileDialogs::Print})
+      if (kind != c.kind) others.push_back(kind);
+    EXPECT_EQ(k.fileDialogs.movesOfClosed, others) << c.name;
   }
   k.advance(1000ms);
   EXPECT_EQ(k.fileDialogs.shown.back().moves.size(), 1u) << "nothing moves once it is closed";
