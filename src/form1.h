@@ -7,7 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/application_events.h"
 #include "platform/controls.h"
+#include "platform/file_dialogs.h"
 #include "platform/platform.h"
 #include "platform/timer.h"
 #include "platform/textfile.h"
@@ -357,6 +359,26 @@ public:
   void Button31Click();
   void UpdateEtaDisplay();
   void LayoutProcessTotals();  // ui/layout_process_totals.cpp
+  // ---- views, dialog placement, hints and the help page
+  // The view of the process tab is held in nothing but which panels are visible:
+  // BitBtn10 shows in the automatic view, BitBtn11 in the manual view.
+  TBitBtn* BitBtn10 = nullptr;  // "  Manuell  "
+  TBitBtn* BitBtn11 = nullptr;  // "Automatik "
+  void BitBtn10Click();         // to the manual view
+  void BitBtn11Click();         // to the automatic view
+  void LayoutProcessViews();
+  std::unique_ptr<TOpenDialog> OpenDialog1;    // recipe load, log load
+  std::unique_ptr<TSaveDialog> SaveDialog1;    // recipe save
+  std::unique_ptr<TPrintDialog> PrintDialog1;  // brew record
+  void CreateDialogComponents();
+  void OpenDialog1Show();
+  void SaveDialog1Show();
+  void PrintDialog1Show();
+  void TimerDlgMoveTimer();  // places an open dialog next to the window
+  TApplicationEvents* ApplicationEvents1 = nullptr;
+  void CreateApplicationEvents();
+  void ApplicationEvents1ShowHint(QString& HintStr, bool& CanShow, THintInfo& HintInfo);
+  TWebBrowser* WebBrowser1 = nullptr;  // the help page on TabSheet3
 
   // ---- pages
   TPageControl* PageControl1 = nullptr;

@@ -29,6 +29,29 @@ std::vector<QString> ScriptedDialogs::Texts() const {
   return out;
 }
 
+std::optional<QString> ScriptedFileDialogs::Execute(const Request& request, const std::function<void()>& onShow) {
+  Step step{std::nullopt, 100ms};
+  if (!script_.empty()) {
+    step = script_.front();
+    script_.pop_front();
+  }
+  shown.push_back({request, {}});
+  open_ = request.kind;
+  shownAt_ = scheduler_.clock().Millis();
+  if (onShow) onShow();
+  scheduler_.Advance(static_cast<uint64_t>(step.open.count()));
+  open_.reset();
+  return step.path;
+}
+
+void ScriptedFileDialogs::Move(Kind kind, int x, int y) {
+  if (open_ != kind) {
+    movesOfClosed.push_back(kind);
+    return;
+  }
+  shown.back().moves.push_back({scheduler_.clock().Millis() - shownAt_, x, y});
+}
+
 QString MakeProgramFolder(const QString& into) {
   const QDir from(QStringLiteral(ZYMATRON_PROGRAM_DIR));
   QDirIterator it(from.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -58,7 +81,7 @@ Kettle::Kettle(Mode mode) {
 }
 
 void Kettle::Create(Mode mode) {
-  owned = std::make_unique<TForm1>(Platform{&clock, &scheduler, &dialogs, &port, appDir});
+  owned = std::make_unique<TForm1>(Platform{&clock, &scheduler, &dialogs, &port, appDir, &fileDialogs});
   form = owned.get();
   if (mode == Started) form->LoadSetupFile(path(QStringLiteral("Setup\\Setup.txt")));
 }

@@ -5,11 +5,13 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "form1.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/file_dialogs.h"
 #include "platform/port_output.h"
 #include "platform/timer.h"
 
@@ -40,6 +42,39 @@ private:
   std::deque<Step> script_;
 };
 
+// The open, save and print dialogs: each opens at (0, 0), stays open for a scripted span of
+// virtual time, during which the timers fire and may move it, and then answers from the script.
+class ScriptedFileDialogs : public FileDialogs {
+public:
+  struct Move {
+    uint64_t afterMs;  // virtual time since the dialog showed
+    int x, y;
+  };
+  struct Shown {
+    Request request;
+    std::vector<Move> moves;
+  };
+  explicit ScriptedFileDialogs(Scheduler& s) : scheduler_(s) {}
+  // The next dialog answers with `path` (nothing: cancelled) after staying open for `open`.
+  void Answer(std::optional<QString> path, std::chrono::milliseconds open = 100ms) {
+    script_.push_back({std::move(path), open});
+  }
+  std::optional<QString> Execute(const Request& request, const std::function<void()>& onShow) override;
+  void Move(Kind kind, int x, int y) override;
+  std::vector<Shown> shown;
+  std::vector<Kind> movesOfClosed;  // moves asked for a dialog that was not open, in order
+
+private:
+  struct Step {
+    std::optional<QString> path;
+    std::chrono::milliseconds open;
+  };
+  Scheduler& scheduler_;
+  std::deque<Step> script_;
+  std::optional<Kind> open_;
+  uint64_t shownAt_ = 0;
+};
+
 class FakePort : public PortOutput {
 public:
   struct Write {
@@ -68,6 +103,7 @@ struct Kettle {
   VirtualClock clock;
   Scheduler scheduler{clock};
   ScriptedDialogs dialogs{scheduler};
+  ScriptedFileDialogs fileDialogs{scheduler};
   FakePort port;
   std::unique_ptr<TForm1> owned;
   TForm1* form = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/controls.h"
 
+#include <QFile>
 #include <QFocusEvent>
 #include <QImageReader>
 #include <QLineEdit>
@@ -197,6 +198,20 @@ void TImage::LoadFromFile(const QString& realPath) {
 void TImage::Clear() {
   clear();
   file_.clear();
+}
+
+// ---- TWebBrowser
+TWebBrowser::TWebBrowser(QWidget* parent) : TControl(parent) {
+  setOpenLinks(true);
+  setOpenExternalLinks(false);
+}
+
+void TWebBrowser::Navigate(const QString& realPath) {
+  QFile file(realPath);
+  if (!file.open(QIODevice::ReadOnly)) throw EInOutError(file.exists() ? 5 : 2);
+  const QUrl url = QUrl::fromLocalFile(realPath);
+  if (source() == url) reload();
+  else setSource(url);
 }
 
 // ---- TGauge

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <functional>
 
 #include "platform/colors.h"
@@ -167,6 +168,17 @@ private:
   QColor backColor_ = clWhite;
 };
 using TProgressBar = TGauge;
+
+// The embedded browser: shows a local HTML page.
+class TWebBrowser : public TControl<QTextBrowser> {
+  Q_OBJECT
+public:
+  explicit TWebBrowser(QWidget* parent);
+  // Loads the page anew, also when it is the one shown; a file that cannot be read is an
+  // error of the caller.
+  void Navigate(const QString& realPath);
+  QString LocationURL() const { return source().toString(); }
+};
 
 class TPageControl;
 

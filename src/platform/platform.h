@@ -6,6 +6,7 @@ class Clock;
 class Scheduler;
 class DialogService;
 class PortOutput;
+class FileDialogs;
 
 // The services a test replaces; main.cpp wires the real ones.
 struct Platform {
@@ -14,4 +15,5 @@ struct Platform {
   DialogService* dialogs = nullptr;
   PortOutput* port = nullptr;
   QString appDir;  // the program's own folder, with a trailing separator
+  FileDialogs* fileDialogs = nullptr;  // open, save and print dialogs
 };

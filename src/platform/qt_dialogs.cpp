@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 namespace {
 class MessageDialog : public QDialog {
@@ -37,6 +39,8 @@ public:
     top->addWidget(label, 1);
     auto* row = new QHBoxLayout;
     row->addStretch();
+    std::vector<QPushButton*> buttons;
+    int width = 75;
     for (const DialogRequest::Button& b : r.buttons) {
       auto* button = new QPushButton(b.caption);
       button->setAutoDefault(false);
@@ -44,6 +48,14 @@ public:
       const int result = b.result;
       connect(button, &QPushButton::clicked, this, [this, result] { Finish(result); });
       row->addWidget(button);
+      buttons.push_back(button);
+      width = std::max(width, button->sizeHint().width());
+    }
+    // One width for all, as the library sizes them; a caller's longer caption widens them all
+    // rather than being cut off.
+    for (QPushButton* b : buttons) {
+      b->setMinimumWidth(width);
+      if (b->isDefault()) b->setFocus();  // Enter answers with the default button
     }
     row->addStretch();
     auto* all = new QVBoxLayout(this);

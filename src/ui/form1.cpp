@@ -14,6 +14,8 @@ TForm1::TForm1(const Platform& p) : platform(p) {
   AppDir = platform.appDir;
 
   CreateTimers();
+  CreateDialogComponents();
+  CreateApplicationEvents();
   PageControl1 = new TPageControl(client);
   PageControl1->SetBounds(0, 0, 977, 632);
   TabSheet1 = new TTabSheet(PageControl1, QStringLiteral("Brauprozess"));
@@ -22,6 +24,7 @@ TForm1::TForm1(const Platform& p) : platform(p) {
   TabSheet3 = new TTabSheet(PageControl1, QStringLiteral("Hilfe"));
   for (TTabSheet* page : {TabSheet1, TabSheet2, TabSheet4, TabSheet3}) PageControl1->AddPage(page);
   PageControl1->SetActivePage(TabSheet1);
+  PageControl1->OnChange = [this] { PageControl1Change(); };
 
   LayoutProcessTab();
   LayoutLogTab();
@@ -74,6 +77,7 @@ void TForm1::CreateTimers() {
   TimerKEin->OnTimer = [this] { TimerKEinTimer(); };
   TimerKAus->OnTimer = [this] { TimerKAusTimer(); };
   GesUpdateTimer->OnTimer = [this] { GesUpdateTimerTimer(); };
+  TimerDlgMove->OnTimer = [this] { TimerDlgMoveTimer(); };
 }
 
 TTimer* TForm1::MakeTimer(const char* name, unsigned interval, bool enabled) {

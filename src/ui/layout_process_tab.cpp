@@ -193,4 +193,5 @@ void TForm1::LayoutProcessTab() {
   LayoutSensorDisplay();
   LayoutProcessAlarm();
   LayoutProcessTotals();
+  LayoutProcessViews();
 }

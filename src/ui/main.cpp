@@ -3,6 +3,7 @@
 #include "form1.h"
 #include "platform/application.h"
 #include "platform/clock.h"
+#include "platform/file_dialogs.h"
 #include "platform/port_output.h"
 #include "platform/paths.h"
 #include "platform/qt_dialogs.h"
@@ -13,12 +14,13 @@ int main(int argc, char** argv) {
   Scheduler scheduler(clock);
   QtDialogService dialogs;
   SystemPortOutput port;
+  QtFileDialogs fileDialogs;
   TApplication& a = Application();
   a.TimeSource = &clock;
   a.Timers = &scheduler;
   a.Dialogs = &dialogs;
 
-  Platform platform{&clock, &scheduler, &dialogs, &port, ProgramDir()};
+  Platform platform{&clock, &scheduler, &dialogs, &port, ProgramDir(), &fileDialogs};
   TForm1 form(platform);
   form.show();
   return app.exec();

@@ -12,8 +12,3 @@ void TForm1::TimerHSetTimer() {}
 
 void TForm1::TimerKSetTimer() {}
 
-
-void TForm1::PageControl1Change() {}
-
-
-
