@@ -74,6 +74,7 @@ void TForm1::CreateTimers() {
   TimerKEin->OnTimer = [this] { TimerKEinTimer(); };
   TimerKAus->OnTimer = [this] { TimerKAusTimer(); };
   GesUpdateTimer->OnTimer = [this] { GesUpdateTimerTimer(); };
+  StartTimer->OnTimer = [this] { StartTimerTimer(); };
 }
 
 TTimer* TForm1::MakeTimer(const char* name, unsigned interval, bool enabled) {
