@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 TApplication& Application() {
   static TApplication app;
@@ -9,5 +10,7 @@ TApplication& Application() {
 
 void TApplication::Terminate() {
   Terminated = true;
-  QCoreApplication::exit(0);  // leaves nested loops too; does nothing while no loop runs
+  // Leaves every running loop, nested ones too; with none running there is nothing to leave,
+  // and a call then would make the next loop return at once.
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
