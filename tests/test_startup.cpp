@@ -252,8 +252,11 @@ struct Closing : Startup {
     Start();
     SetRest(f(), 1, "65", "60");
     f().BitBtn1->Click();
+    f().TimerHAus->SetInterval(600000);  // on phases long enough to close the window in
+    f().TimerAAus->SetInterval(600000);
     f().TimerHEinTimer();
     f().TimerAEinTimer();
+    k.advance(1s);  // a tick reports them in the status file
   }
   TForm1& f() { return *k.form; }
   int LastPortValue() const { return k.port.writes.empty() ? -1 : k.port.writes.back().value; }
@@ -276,6 +279,7 @@ TEST_F(Closing, TheQuestionAsksWithOkAndAbortBesideTheWindow) {
 
 TEST_F(Closing, OkSwitchesEveryRelayOffAndEndsWithoutStop) {
   ASSERT_EQ(LastPortValue(), 1 + 128);
+  ASSERT_EQ(Bytes(StatusFile()).split('\n').mid(2, 4), QList<QByteArray>({"1\r", "0\r", "0\r", "1\r"}));
   ASSERT_TRUE(f().LogTextFile.IsOpen());
   k.dialogs.Answer(mrOk);
   EXPECT_TRUE(f().close());
@@ -288,7 +292,7 @@ TEST_F(Closing, OkSwitchesEveryRelayOffAndEndsWithoutStop) {
   EXPECT_EQ(Bytes(StatusFile()).split('\n').mid(2, 4), QList<QByteArray>({"0\r", "0\r", "0\r", "0\r"}));
 
   const size_t writes = k.port.writes.size();
-  k.advance(120s);
+  k.advance(15min);  // past the end of every pulse phase
   EXPECT_EQ(k.port.writes.size(), writes) << "nothing switches after the end";
   EXPECT_EQ(MessageDlgPos("x", mtWarning, {mbOK}, 0, 0), mrCancel);
   EXPECT_EQ(k.dialogs.shown.size(), 1u) << "nor is anybody asked";
