@@ -27,10 +27,10 @@ void TForm1::FormCreate() {
   AppDir = platform.appDir;
   // Qt paints double-buffered of its own accord.
   PageControl1->SetActivePage(TabSheet1);
-  // Without the start-up settings file "Setup\settings.txt" read, the rest table keeps its
-  // design values.
+  // "Setup\settings.txt" is not read yet, so the rest table keeps its design values.
   Button30Click();
 
+  // The runtime's conversions always use '.', so there is no decimal separator to force.
   LoadSetupFile(DataPath(u"Setup\\Setup.txt"_s));
   ComboBox2Change();
 
