@@ -380,6 +380,26 @@ public:
   void ApplicationEvents1ShowHint(QString& HintStr, bool& CanShow, THintInfo& HintInfo);
   TWebBrowser* WebBrowser1 = nullptr;  // the help page on TabSheet3
 
+  // ---- start-up and shutdown: the window's creation and close handlers, the end of the program
+  void FormCreate();                   // the start-up sequence; the main block runs it once
+  void FormCloseQuery(bool& CanClose); // asks before the program ends
+  void ShutDown();                     // the confirmed end: every relay off, the log closed
+  // Handlers the start-up runs, each owned by its settings or sensor code.
+  void ComboBox1Change();              // relay interface
+  void ComboBox2Change();              // USB board type
+  void ComboBox28Change();             // relay-4 role
+  void ComboBox30Change();             // rest-time unit
+  void ComboBox32Change();             // stirrer-time unit
+  void ComboBox33Change();             // log interval
+  void StartTimerTimer();              // one-shot sensor autostart
+  // Last state run per channel by the batch interface; 1 makes the next write run every off file.
+  int BatchLastStirrer = 0, BatchLastHeating = 0, BatchLastAlarm = 0, BatchLastPump = 0;
+  int LastSensorBatch = 0;             // the sensor script started last, 0 = none
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
+public:
   // ---- pages
   TPageControl* PageControl1 = nullptr;
   TTabSheet* TabSheet1 = nullptr;  // "Brauprozess"

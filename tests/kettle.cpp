@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "platform/application.h"
+#include "platform/dispatch.h"
 
 int ScriptedDialogs::Show(const DialogRequest& request) {
   int answer = request.enterResult != mrNone ? request.enterResult : request.closeResult;
@@ -77,16 +78,22 @@ Kettle::Kettle(Mode mode) {
   a.TimeSource = &clock;
   a.Timers = &scheduler;
   a.Dialogs = &dialogs;
+  a.Terminated = false;
   if (mode != NoWindow) Create(mode);
 }
 
 void Kettle::Create(Mode mode) {
   owned = std::make_unique<TForm1>(Platform{&clock, &scheduler, &dialogs, &port, appDir, &fileDialogs});
   form = owned.get();
-  if (mode == Started) form->LoadSetupFile(path(QStringLiteral("Setup\\Setup.txt")));
+  if (mode == Started || mode == Live) Dispatch([this] { form->FormCreate(); });
+  if (mode == Started) form->Timer1->SetEnabled(false);
+  if (mode == SetupLoaded) form->LoadSetupFile(path(QStringLiteral("Setup\\Setup.txt")));
 }
 
-Kettle::~Kettle() { owned.reset(); }
+Kettle::~Kettle() {
+  owned.reset();
+  Application().Terminated = false;
+}
 
 QString Kettle::path(const QString& relative) const {
   QString r = relative;

@@ -89,9 +89,12 @@ public:
 QString MakeProgramFolder(const QString& into);
 
 struct Kettle {
-  // Started: the window with the setup file loaded, as start-up leaves it (the settings
-  // controls hold usable values); FormOnly: the window with its form defaults.
-  enum Mode { Started, FormOnly, NoWindow };
+  // Started: the window as start-up leaves it, but with the temperature tick held, so that a
+  // test sets ActualTemperature itself or switches Timer1 on and writes the sensor file;
+  // FormOnly: the window with its form defaults; Live: exactly as the program comes up;
+  // SetupLoaded: the window with only the setup file loaded (the settings controls hold
+  // usable values), before any temperature was read.
+  enum Mode { Started, FormOnly, NoWindow, Live, SetupLoaded };
   explicit Kettle(Mode mode = Started);
   ~Kettle();
   void Create(Mode mode = Started);  // builds the main window

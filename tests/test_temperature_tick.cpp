@@ -39,7 +39,7 @@ struct Tick : ::testing::Test {
       if (s.request.isErrorBox) out.push_back(s.request.text.toStdString());
     return out;
   }
-  Kettle k;
+  Kettle k{Kettle::SetupLoaded};  // the tick on its own, before start-up took its first reading
 };
 
 }  // namespace

@@ -12,6 +12,10 @@ struct TApplication {
   ::Clock* TimeSource = nullptr;
   Scheduler* Timers = nullptr;
   DialogService* Dialogs = nullptr;
+  // Set once the program is to end; the event loops are left and no dialog opens any more,
+  // so nothing runs on after the end was decided.
+  bool Terminated = false;
+  void Terminate();
 };
 
 TApplication& Application();

@@ -50,7 +50,11 @@ DialogRequest BuildMessageDlg(const QString& msg, TMsgDlgType type, const TMsgDl
   return r;
 }
 
-static int Show(const DialogRequest& r) { return Application().Dialogs->Show(r); }
+// After the end has been decided nobody is asked any more: the dialog answers as its close box.
+static int Show(const DialogRequest& r) {
+  if (Application().Terminated) return r.closeResult;
+  return Application().Dialogs->Show(r);
+}
 
 int MessageDlgPos(const QString& msg, TMsgDlgType type, const TMsgDlgButtons& buttons, int x, int y) {
   return Show(BuildMessageDlg(msg, type, buttons, x, y));

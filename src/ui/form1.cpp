@@ -78,6 +78,7 @@ void TForm1::CreateTimers() {
   TimerKAus->OnTimer = [this] { TimerKAusTimer(); };
   GesUpdateTimer->OnTimer = [this] { GesUpdateTimerTimer(); };
   TimerDlgMove->OnTimer = [this] { TimerDlgMoveTimer(); };
+  StartTimer->OnTimer = [this] { StartTimerTimer(); };
 }
 
 TTimer* TForm1::MakeTimer(const char* name, unsigned interval, bool enabled) {

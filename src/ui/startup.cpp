@@ -1,0 +1,103 @@
+// Start-up and the end of the program. An error in a start-up step ends the sequence at that
+// step; the main block shows it and the window opens with what was done until then.
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "form1.h"
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/dispatch.h"
+#include "platform/errors.h"
+#include "sensor/sensor_file.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+void TForm1::FormCreate() {
+  // Idle before anything can fail, so that a failed start-up leaves no run for Stop to end.
+  BrewerCallPending = false;
+  ProcessPaused = false;
+  ProcessStopped = true;
+  ProcessRunning = false;
+
+  RecipeName = u"noname"_s;
+  Relay4Role = u"Kühlung"_s;
+  CurrentRest = 0;
+  move(20, 20);
+  AppDir = platform.appDir;
+  // Qt paints double-buffered of its own accord.
+  PageControl1->SetActivePage(TabSheet1);
+  // "Setup\settings.txt" is not read yet, so the rest table keeps its design values.
+  Button30Click();
+
+  // The runtime's conversions always use '.', so there is no decimal separator to force.
+  LoadSetupFile(DataPath(u"Setup\\Setup.txt"_s));
+  ComboBox2Change();
+
+  // Cut down in place, so that sensor software holding the file open keeps writing into it.
+  // A missing file is left to the first tick; one that cannot be rewritten stays as it is.
+  const QString sensorFile = DataPath(u"Temperatur\\"_s + Setup.TemperatureFileName);
+  if (QFileInfo(sensorFile).isFile()) {
+    try {
+      RewriteSensorFile(sensorFile, QString::fromLatin1(kSensorPlaceholderLine));
+    } catch (const EInOutError&) {
+    }
+  }
+  Timer1->SetEnabled(true);
+
+  Outputs = {};
+  BatchLastStirrer = BatchLastHeating = BatchLastAlarm = BatchLastPump = 1;
+  LastSensorBatch = 0;
+  WriteOutputs();
+
+  Timer1Timer();
+  std::fill(std::begin(TemperatureHistory), std::end(TemperatureHistory), ActualTemperature);
+  TemperatureGradient = 0.0L;
+  WriteDisplayFile(AppDir + u"Display\\display.txt"_s);
+
+  StartTimer->SetEnabled(true);
+  ComboBox28Change();
+  ComboBox1Change();
+  ComboBox30Change();
+  ComboBox32Change();
+  ComboBox33Change();
+  SetCaption(u"Zymatron V01.52"_s);
+}
+
+void TForm1::FormCloseQuery(bool& CanClose) {
+  const int answer = MessageDlgPos(u"Programm wirklich beenden?"_s, mtWarning, {mbOK, mbAbort}, Left() + 350,
+                                   Top() + 250);
+  if (answer != mrOk) {
+    CanClose = false;
+    return;
+  }
+  ShutDown();
+}
+
+// Not through Stop: the process state stays as it is, and the alarm and a pump go off too.
+void TForm1::ShutDown() {
+  if (Application().Terminated) return;
+  // No timer may switch a relay on again, not even while a failing relay write shows its message.
+  for (const std::unique_ptr<TTimer>& timer : timers_) timer->SetEnabled(false);
+  Outputs = {};
+  const std::optional<QString> writeError = RunCatching([this] { WriteOutputs(); });
+  // Other programs read the relay states from here; they are to see them off.
+  WriteDisplayFile(AppDir + u"Display\\display.txt"_s);
+  // Closing writes the buffered last lines of a logged run; failing to must not keep the
+  // program from ending.
+  if (LogTextFile.IsOpen()) {
+    try {
+      LogTextFile.CloseFile();
+    } catch (const Exception&) {
+    }
+  }
+  ReportErrors(writeError);
+  Application().Terminate();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  bool canClose = true;
+  Dispatch([&] { FormCloseQuery(canClose); });
+  if (canClose) event->accept();
+  else event->ignore();
+}
