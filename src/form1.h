@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/timer.h"
 #include "platform/textfile.h"
+#include "process/regulator_rules.h"
 
 class TForm2;
 
@@ -333,6 +334,18 @@ public:
   TButton *Button26 = nullptr, *Button27 = nullptr, *Button28 = nullptr;  // sensor scripts
   TCheckBox *CheckBox38 = nullptr, *CheckBox39 = nullptr, *CheckBox40 = nullptr;
   TButton* Button2 = nullptr;               // "Zurücksetzen"
+
+  // ---- process: heating regulator, cooling thermostat and their options on Panel2
+  TCheckBox* CheckBox34 = nullptr;  // "Heizung gepulst"
+  TCheckBox* CheckBox36 = nullptr;  // "Heizung Gradient"
+  TCheckBox* CheckBox37 = nullptr;  // "Temperatur Hysterese", for both regulators
+  // The modes in force, kept beside the intervals that carry them: an interval alone is
+  // ambiguous (1000 ms is undecided and also a pulse-off time of 1 s).
+  THeatingMode HeatingMode = THeatingMode::hmUndecided;
+  int HeatingModePulseOff = 0;      // the CurrentPulseOff a pulsed mode was applied with
+  TCoolingMode CoolingMode = TCoolingMode::cmUndecided;
+  void EnterUndecidedModes();       // every press of Start: the next ticks decide anew
+  void LayoutProcessOptions();      // ui/layout_process_options.cpp
 
   // ---- pages
   TPageControl* PageControl1 = nullptr;

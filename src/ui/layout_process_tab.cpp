@@ -191,4 +191,5 @@ void TForm1::LayoutProcessTab() {
   BitBtn8 = MakeButton<TBitBtn>(Panel7, QStringLiteral("  Laden    "), {}, 6, 46, 92, 34);
 
   LayoutSensorDisplay();
+  LayoutProcessOptions();
 }

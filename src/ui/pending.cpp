@@ -65,10 +65,6 @@ void TForm1::TimerKAusTimer() {
   TimerKEin->SetEnabled(true);
 }
 
-void TForm1::TimerHSetTimer() {}
-
-void TForm1::TimerKSetTimer() {}
-
 void TForm1::GesUpdateTimerTimer() {}
 
 void TForm1::BitBtn2Click() {}
