@@ -40,7 +40,6 @@ struct TPulsePlan {
   unsigned OnTimer = 0, OffTimer = 0;
   bool StartsOn = false;
   bool StopsOnTimer = false;
-  bool operator==(const TPulsePlan&) const = default;
 };
 
 // The plan of a decided heating mode with the pulse times (whole seconds) of the current
