@@ -14,6 +14,7 @@
 #include "platform/timer.h"
 #include "platform/textfile.h"
 #include "process/totals_rules.h"
+#include "process/regulator_rules.h"
 
 class TForm2;
 
@@ -400,6 +401,18 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 public:
+  // ---- process: heating regulator, cooling thermostat and their options on Panel2
+  TCheckBox* CheckBox34 = nullptr;  // "Heizung gepulst"
+  TCheckBox* CheckBox36 = nullptr;  // "Heizung Gradient"
+  TCheckBox* CheckBox37 = nullptr;  // "Temperatur Hysterese", for both regulators
+  // The modes in force, kept beside the intervals that carry them: an interval alone is
+  // ambiguous (1000 ms is undecided and also a pulse-off time of 1 s).
+  THeatingMode HeatingMode = THeatingMode::hmUndecided;
+  int HeatingModePulseOff = 0;      // the CurrentPulseOff a pulsed mode was applied with
+  TCoolingMode CoolingMode = TCoolingMode::cmUndecided;
+  void EnterUndecidedModes();       // every press of Start: the next ticks decide anew
+  void LayoutProcessOptions();      // ui/layout_process_options.cpp
+
   // ---- pages
   TPageControl* PageControl1 = nullptr;
   TTabSheet* TabSheet1 = nullptr;  // "Brauprozess"

@@ -53,20 +53,25 @@ void ScriptedFileDialogs::Move(Kind kind, int x, int y) {
   shown.back().moves.push_back({scheduler_.clock().Millis() - shownAt_, x, y});
 }
 
-QString MakeProgramFolder(const QString& into) {
-  const QDir from(QStringLiteral(ZYMATRON_PROGRAM_DIR));
-  QDirIterator it(from.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+namespace {
+void CopyTree(const QString& from, const QString& into) {
+  const QDir base(from);
+  QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString src = it.next();
-    const QString rel = from.relativeFilePath(src);
-    if (rel == QLatin1String("Zymatron")) continue;
-    const QString dst = into + u'/' + rel;
-    if (it.fileInfo().isDir()) QDir().mkpath(dst);
-    else {
-      QDir().mkpath(QFileInfo(dst).path());
-      QFile::copy(src, dst);
-    }
+    if (it.fileName() == QLatin1String(".keep")) continue;
+    const QString dst = into + u'/' + base.relativeFilePath(src);
+    QDir().mkpath(QFileInfo(dst).path());
+    QFile::copy(src, dst);
   }
+}
+}  // namespace
+
+// The data folders as shipped (from the sources, so that files a run of the built program
+// left behind never leak into a test) and the pictures the build drew.
+QString MakeProgramFolder(const QString& into) {
+  CopyTree(QStringLiteral(ZYMATRON_SOURCE_DIR "/data"), into);
+  CopyTree(QStringLiteral(ZYMATRON_PROGRAM_DIR "/Graphics"), into + QStringLiteral("/Graphics"));
   for (const char* d : {"Setup", "Rezepte", "Temperatur", "Display", "Graphics", "log", "Digitemp", "Help"})
     QDir().mkpath(into + u'/' + QLatin1String(d));
   return into + u'/';

@@ -17,26 +17,7 @@ struct Start : ::testing::Test {
   QStringList LogFiles() const { return QDir(k.path("log")).entryList({"log_*.log"}, QDir::Files); }
   QString Picture(TImage* image) const { return QFileInfo(image->FileName()).fileName(); }
 
-  // What Pause leaves behind (the Pause button is built on its own): the relay and regulator
-  // timers that ran are recorded and stopped, the stirrer is off, the moment is noted.
-  void PauseByHand() {
-    TForm1::TPausedTimers& p = f.PausedTimers;
-    const std::pair<bool*, TTimer*> timers[] = {
-        {&p.TimerHEin, f.TimerHEin}, {&p.TimerHAus, f.TimerHAus}, {&p.TimerHSet, f.TimerHSet},
-        {&p.TimerREin, f.TimerREin}, {&p.TimerRAus, f.TimerRAus}, {&p.TimerKEin, f.TimerKEin},
-        {&p.TimerKAus, f.TimerKAus}, {&p.TimerKSet, f.TimerKSet}};
-    for (auto [flag, timer] : timers) {
-      *flag = timer->Enabled();
-      timer->SetEnabled(false);
-    }
-    f.Outputs.StirrerOut = 0;
-    f.PauseTick = GetTickCount();
-    f.Timer2->SetEnabled(false);
-    f.ProcessStopped = false;
-    f.ProcessPaused = true;
-    f.ProcessRunning = false;
-    f.Image5->LoadFromFile(k.path("Graphics/Automatik-pause.bmp"));
-  }
+  void PauseByHand() { ::PauseByHand(k); }
 
   void ExpectWindowLocked(bool locked) {
     EXPECT_EQ(f.Panel11->Enabled(), !locked);
@@ -196,23 +177,24 @@ TEST_F(Start, ResumeGoesOnWhereThePauseStoppedAcrossTheTickWrap) {
   f.BitBtn1->Click();
   k.advance(600s);
   ASSERT_EQ(f.Edit21->Text(), "50");
-  f.TimerHEin->SetEnabled(true);  // the heating regulator had it running
+  ASSERT_TRUE(f.TimerHAus->Enabled()) << "the heating regulator heats on, in the on phase";
+  ASSERT_FALSE(f.TimerHEin->Enabled());
   PauseByHand();
-  ASSERT_TRUE(f.PausedTimers.TimerHEin);
-  ASSERT_FALSE(f.PausedTimers.TimerHAus);
+  ASSERT_TRUE(f.PausedTimers.TimerHAus);
+  ASSERT_FALSE(f.PausedTimers.TimerHEin);
   k.advance(2h);  // the tick count wraps meanwhile
   EXPECT_EQ(f.Edit21->Text(), "50");
 
   f.BitBtn1->Click();
   EXPECT_TRUE(f.ProcessRunning);
   EXPECT_FALSE(f.ProcessPaused);
-  EXPECT_TRUE(f.TimerHEin->Enabled());
-  EXPECT_FALSE(f.TimerHAus->Enabled()) << "only the timers that ran at the pause run again";
+  EXPECT_TRUE(f.TimerHAus->Enabled());
+  EXPECT_FALSE(f.TimerHEin->Enabled()) << "only the timers that ran at the pause run again";
   EXPECT_TRUE(f.TimerHSet->Enabled());
   EXPECT_TRUE(f.TimerKSet->Enabled());
   EXPECT_NE(f.Outputs.StirrerOut, 0) << "the stirrer restarts with a fresh on phase";
   EXPECT_TRUE(f.TimerRAus->Enabled());
-  EXPECT_FALSE(f.PausedTimers.TimerHEin || f.PausedTimers.TimerREin || f.PausedTimers.TimerRAus ||
+  EXPECT_FALSE(f.PausedTimers.TimerHAus || f.PausedTimers.TimerREin || f.PausedTimers.TimerRAus ||
                f.PausedTimers.TimerKSet)
       << "resume clears the flags it acted on";
   k.advance(1s);

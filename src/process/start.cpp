@@ -162,11 +162,8 @@ void LoadPicture(TForm1& f, TImage* image, const QString& relative) { image->Loa
 
 // Every press: both regulators start undecided.
 void RestartRegulators(TForm1& f) {
-  f.TimerHEin->SetInterval(1000);
-  f.TimerHAus->SetInterval(1000);
+  f.EnterUndecidedModes();
   f.TimerHSet->SetEnabled(true);
-  f.TimerKEin->SetInterval(1000);
-  f.TimerKAus->SetInterval(1000);
   if (Cooling(f)) f.TimerKSet->SetEnabled(true);
 }
 

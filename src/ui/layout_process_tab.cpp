@@ -194,4 +194,5 @@ void TForm1::LayoutProcessTab() {
   LayoutProcessAlarm();
   LayoutProcessTotals();
   LayoutProcessViews();
+  LayoutProcessOptions();
 }

@@ -8,10 +8,6 @@ void TForm1::WriteKmtronicOutputs() {}
 
 void TForm1::WriteDenkoviOutputs() {}
 
-void TForm1::TimerHSetTimer() {}
-
-void TForm1::TimerKSetTimer() {}
-
 // Each settings handler ends in SaveSetupAndApply.
 void TForm1::ComboBox1Change() { SaveSetupAndApply(); }
 
