@@ -1,5 +1,7 @@
 #include "kettle.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -51,6 +53,17 @@ void ScriptedFileDialogs::Move(Kind kind, int x, int y) {
     return;
   }
   shown.back().moves.push_back({scheduler_.clock().Millis() - shownAt_, x, y});
+}
+
+QByteArray FileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void WriteFileBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+  f.write(bytes);
 }
 
 namespace {

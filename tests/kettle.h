@@ -85,6 +85,11 @@ public:
   std::vector<Write> writes;
 };
 
+// A file's bytes, or "<missing>" when it cannot be read.
+QByteArray FileBytes(const QString& path);
+// Replaces a file's content; fails the test when it cannot be written.
+void WriteFileBytes(const QString& path, const QByteArray& bytes);
+
 // Copies the built program folder (without the binary) into a fresh temporary folder.
 QString MakeProgramFolder(const QString& into);
 

@@ -17,17 +17,6 @@ namespace {
 const QByteArray kPlaceholder = "01-01-2000 00:00:00;21.0\r\n";
 const QByteArray kIdleStatus = "21.0\r\n78.0\r\n0\r\n0\r\n0\r\n0\r\ninaktiv\r\n";
 
-QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-  f.write(bytes);
-}
-
 // Until `done` holds, the program ends or the limit passes.
 bool WaitFor(QProcess& program, const std::function<bool()>& done) {
   const QDeadlineTimer deadline(std::chrono::seconds(30));
@@ -47,11 +36,11 @@ TEST(EndToEnd, StartsFromAFreshFolderAndEndsWithEveryRelayOffOnATerminationSigna
     const QString setup = folder + "Setup/Setup.txt", sensor = folder + "Temperatur/log.txt",
                   status = folder + "Display/display.txt";
     // A setup file as an editor might leave it (LF only) comes back in the program's own form.
-    const QByteArray canonicalSetup = Bytes(setup);
-    Write(setup, QByteArray(canonicalSetup).replace("\r\n", "\n"));
+    const QByteArray canonicalSetup = FileBytes(setup);
+    WriteFileBytes(setup, QByteArray(canonicalSetup).replace("\r\n", "\n"));
     QByteArray oldReadings;
     for (int i = 0; i < 300; ++i) oldReadings += "01-01-2000 00:00:00;6" + QByteArray::number(i % 10) + ".0\r\n";
-    Write(sensor, oldReadings);
+    WriteFileBytes(sensor, oldReadings);
 
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -62,17 +51,17 @@ TEST(EndToEnd, StartsFromAFreshFolderAndEndsWithEveryRelayOffOnATerminationSigna
     ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
 
     EXPECT_TRUE(WaitFor(program, [&] {
-      return Bytes(sensor) == kPlaceholder && Bytes(status) == kIdleStatus && Bytes(setup) == canonicalSetup;
-    })) << "sensor file: " << Bytes(sensor).left(80).toStdString() << "\nstatus file: " << Bytes(status).toStdString()
+      return FileBytes(sensor) == kPlaceholder && FileBytes(status) == kIdleStatus && FileBytes(setup) == canonicalSetup;
+    })) << "sensor file: " << FileBytes(sensor).left(80).toStdString() << "\nstatus file: " << FileBytes(status).toStdString()
         << "\nstderr: " << program.readAllStandardError().toStdString();
 
     // Relays as if on: the end must leave the file saying they are off.
-    Write(status, "21.0\r\n78.0\r\n1\r\n1\r\n1\r\n1\r\ninaktiv\r\n");
+    WriteFileBytes(status, "21.0\r\n78.0\r\n1\r\n1\r\n1\r\n1\r\ninaktiv\r\n");
     ::kill(static_cast<pid_t>(program.processId()), signal);
     ASSERT_TRUE(program.waitForFinished(30000)) << "still running after the signal";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_EQ(Bytes(status), kIdleStatus);
+    EXPECT_EQ(FileBytes(status), kIdleStatus);
   }
 }
 

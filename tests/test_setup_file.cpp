@@ -18,17 +18,6 @@ static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-QByteArray ReadBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-  f.write(bytes);
-}
-
 QString SourceFile(const char* relative) { return QStringLiteral(ZYMATRON_SOURCE_DIR "/data/") + QLatin1String(relative); }
 
 QStringList LinesOf(const QByteArray& bytes) {
@@ -44,7 +33,7 @@ QByteArray BytesOf(const QStringList& lines) {
 }
 
 const QStringList& Standard() {
-  static const QStringList lines = LinesOf(ReadBytes(SourceFile("Setup/Standard_Setup.txt")));
+  static const QStringList lines = LinesOf(FileBytes(SourceFile("Setup/Standard_Setup.txt")));
   return lines;
 }
 
@@ -77,26 +66,26 @@ struct SetupFile : ::testing::Test {
   TForm1& f = *k.form;
   const QString file = k.path("Setup/Setup.txt");
 
-  void Write(const QStringList& lines) { WriteBytes(file, BytesOf(lines)); }
+  void Write(const QStringList& lines) { WriteFileBytes(file, BytesOf(lines)); }
   QString Load(const QStringList& lines) {
     Write(lines);
     return ErrorOf([&] { f.LoadSetupFile(file); });
   }
-  QStringList Saved() const { return LinesOf(ReadBytes(file)); }
+  QStringList Saved() const { return LinesOf(FileBytes(file)); }
 };
 
 // ---- the standard settings
 
 TEST_F(SetupFile, StandardFilesLoadAndSaveToTheSameBytes) {
   for (const char* name : {"Setup/Setup.txt", "Setup/Standard_Setup.txt"}) {
-    const QByteArray original = ReadBytes(SourceFile(name));
+    const QByteArray original = FileBytes(SourceFile(name));
     ASSERT_EQ(LinesOf(original).size(), 47) << name;
     const QString copy = k.path(u"Setup/copy.txt"_s);
-    WriteBytes(copy, original);
+    WriteFileBytes(copy, original);
     f.LoadSetupFile(copy);
-    EXPECT_EQ(ReadBytes(file), original) << name << ": the save the reader runs after line 44";
+    EXPECT_EQ(FileBytes(file), original) << name << ": the save the reader runs after line 44";
     f.SaveSetupFile(copy);
-    EXPECT_EQ(ReadBytes(copy), original) << name;
+    EXPECT_EQ(FileBytes(copy), original) << name;
   }
   EXPECT_EQ(f.ComboBox16->Text(), "0");
   EXPECT_EQ(f.ComboBox33->Text(), "5 Sekunden");
@@ -107,7 +96,7 @@ TEST_F(SetupFile, FormDefaultsAreTheStandardExceptDeviceIndexAndRelayNumbers) {
   // The form leaves the device index empty, so the take-over after writing fails on it.
   EXPECT_EQ(ErrorOf([&] { f.SaveSetupFile(file); }), "'' ist kein gültiger Integerwert");
   EXPECT_EQ(Saved(), With({{9, u""_s}, {12, u"1"_s}, {13, u"1"_s}, {14, u"1"_s}}));
-  const QByteArray bytes = ReadBytes(file);
+  const QByteArray bytes = FileBytes(file);
   EXPECT_TRUE(bytes.startsWith("Installationsverzeichnis;Standard\r\n"
                                "Steuerung \xFC" "ber \"BATCH\", \"USB oder \"LPT\";USB\r\n"));
   EXPECT_TRUE(bytes.contains("\r\nUSB-Karten-Typ \"Denkovi\" oder \"KMTronic\";Denkovi\r\n"));
@@ -264,10 +253,10 @@ TEST_F(SetupFile, AnEmptyDeviceIndexNoLongerStopsEveryLaterStart) {
   Write(With({{9, u""_s}}));
   for (int start = 0; start < 2; ++start) {
     Kettle next{Kettle::FormOnly};  // a fresh window each start, its device index empty
-    WriteBytes(next.path("Setup/Setup.txt"), ReadBytes(file));
+    WriteFileBytes(next.path("Setup/Setup.txt"), FileBytes(file));
     ASSERT_EQ(ErrorOf([&] { next.form->LoadSetupFile(next.path("Setup/Setup.txt")); }), "") << start;
     EXPECT_EQ(next.form->Setup.DenkoviDeviceIndex, 0);
-    WriteBytes(file, ReadBytes(next.path("Setup/Setup.txt")));
+    WriteFileBytes(file, FileBytes(next.path("Setup/Setup.txt")));
   }
   EXPECT_EQ(Saved()[8], "Denkovi-Device-Index;0");
 }
@@ -335,11 +324,11 @@ TEST_F(SetupFile, ABaseDirectoryElsewhereTakesEverySaveThereWithLineOneStandard)
   QDir().mkpath(other.path() + u"/Setup"_s);
   const QString otherDir = other.path() + u'/';
   const QByteArray before = BytesOf(With({{1, otherDir}}));
-  WriteBytes(file, before);
+  WriteFileBytes(file, before);
   f.LoadSetupFile(file);
   EXPECT_EQ(f.AppDir, otherDir);
-  EXPECT_EQ(ReadBytes(file), before) << "the program's own file stays as it was";
-  EXPECT_EQ(ReadBytes(otherDir + u"Setup/Setup.txt"_s), ReadBytes(SourceFile("Setup/Standard_Setup.txt")));
+  EXPECT_EQ(FileBytes(file), before) << "the program's own file stays as it was";
+  EXPECT_EQ(FileBytes(otherDir + u"Setup/Setup.txt"_s), FileBytes(SourceFile("Setup/Standard_Setup.txt")));
 }
 
 TEST_F(SetupFile, RelayNumbersTakeTheFirstDigitAndGiveTheDenkoviBits) {
@@ -366,7 +355,7 @@ TEST_F(SetupFile, BlanksOfPathsAndTheLogIntervalTravelEscapedOtherLinesPlain) {
   f.ComboBox7->SetText(u"COM 3"_s);
   f.ComboBox16->SetText(u"0"_s);
   f.SaveSetupFile(file);
-  const QByteArray bytes = ReadBytes(file);
+  const QByteArray bytes = FileBytes(file);
   EXPECT_TRUE(bytes.contains("\r\nBatch-Heizung-Ein;C:\\Program\x80\x80\x80" "Files\\Brau\\Heizung\x80\x80\x80" "Ein.bat\r\n"));
   EXPECT_TRUE(bytes.contains("\r\nTemperatur-Textdatei;Kessel\x80\x80\x80" "1\\log.txt\r\n"));
   EXPECT_TRUE(bytes.contains("\r\nLogging-Takt;30\x80\x80\x80Sekunden\r\n"));

@@ -16,17 +16,6 @@ namespace {
 const QByteArray kPlaceholder = "01-01-2000 00:00:00;21.0\r\n";
 const QByteArray kIdleStatus = "21.0\r\n78.0\r\n0\r\n0\r\n0\r\n0\r\ninaktiv\r\n";
 
-QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-  f.write(bytes);
-}
-
 QByteArray ManySensorLines() {
   QByteArray out;
   for (int i = 0; i < 250; ++i) out += "01-01-2000 00:00:00;3" + QByteArray::number(i % 10) + ".5\r\n";
@@ -44,13 +33,13 @@ struct ProgramFolder {
   QString SetupFile() const { return k.path("Setup/Setup.txt"); }
   QString SensorFile() const { return k.path("Temperatur/log.txt"); }
   QString StatusFile() const { return k.path("Display/display.txt"); }
-  QList<QByteArray> SetupLines() const { return Bytes(SetupFile()).split('\n'); }
+  QList<QByteArray> SetupLines() const { return FileBytes(SetupFile()).split('\n'); }
   // Line n (from 1) of the setup file gets a new value after its key.
   void SetSetupValue(int n, const QByteArray& value) {
-    QList<QByteArray> lines = Bytes(SetupFile()).split('\n');
+    QList<QByteArray> lines = FileBytes(SetupFile()).split('\n');
     QByteArray& line = lines[n - 1];
     line = line.left(line.lastIndexOf(';') + 1) + value + '\r';
-    Write(SetupFile(), lines.join('\n'));
+    WriteFileBytes(SetupFile(), lines.join('\n'));
   }
   // The parallel port, so that every write of the outputs is seen.
   void UseLpt() { SetSetupValue(2, "LPT"); }
@@ -95,11 +84,11 @@ TEST_F(Startup, ACleanStartComesUpIdleWithEveryRelayOff) {
   EXPECT_EQ(f.LastSensorBatch, 0);
 
   // The first reading: the missing sensor file was made with the placeholder.
-  EXPECT_EQ(Bytes(SensorFile()), kPlaceholder);
+  EXPECT_EQ(FileBytes(SensorFile()), kPlaceholder);
   EXPECT_EQ(f.Panel1->Caption(), "21.0 °C");
   for (long double sample : f.TemperatureHistory) EXPECT_EQ(sample, 21.0L);
   EXPECT_EQ(f.TemperatureGradient, 0.0L);
-  EXPECT_EQ(Bytes(StatusFile()), kIdleStatus);
+  EXPECT_EQ(FileBytes(StatusFile()), kIdleStatus);
 
   EXPECT_TRUE(f.Timer1->Enabled());
   EXPECT_EQ(f.Timer1->Interval(), 1000u);
@@ -114,12 +103,12 @@ TEST_F(Startup, ACleanStartComesUpIdleWithEveryRelayOff) {
 TEST_F(Startup, TheSetupFileIsRewrittenWithTheLoadedSettings) {
   SetSetupValue(45, "Stunden");
   QList<QByteArray> lines = SetupLines();
-  const QByteArray canonical = Bytes(SetupFile());
+  const QByteArray canonical = FileBytes(SetupFile());
   for (QByteArray& line : lines) line.chop(line.endsWith('\r') ? 1 : 0);
-  Write(SetupFile(), lines.join('\n'));  // as an editor might leave it: LF only
+  WriteFileBytes(SetupFile(), lines.join('\n'));  // as an editor might leave it: LF only
   TForm1& f = Start();
   EXPECT_EQ(f.ComboBox30->Text(), "Stunden");
-  EXPECT_EQ(Bytes(SetupFile()), canonical);
+  EXPECT_EQ(FileBytes(SetupFile()), canonical);
   EXPECT_TRUE(SetupLines()[44].startsWith("Rastzeiteinheit;Stunden\r"));
 }
 
@@ -128,12 +117,12 @@ TEST_F(Startup, AnExistingSensorFileIsCutToThePlaceholderInPlace) {
     SCOPED_TRACE(before.left(30).toStdString());
     Kettle fresh{Kettle::NoWindow};
     const QString sensor = fresh.path("Temperatur/log.txt");
-    Write(sensor, before);
+    WriteFileBytes(sensor, before);
     // The sensor software holds the file open for appending across the start-up.
     const int writer = ::open(QFile::encodeName(sensor).constData(), O_WRONLY | O_APPEND);
     ASSERT_GE(writer, 0);
     fresh.Create(Kettle::Live);
-    EXPECT_EQ(Bytes(sensor), kPlaceholder);
+    EXPECT_EQ(FileBytes(sensor), kPlaceholder);
     EXPECT_EQ(fresh.form->Panel1->Caption(), "21.0 °C");
     for (long double sample : fresh.form->TemperatureHistory) EXPECT_EQ(sample, 21.0L);
 
@@ -158,17 +147,17 @@ TEST_F(Startup, AMissingOrShortSetupFileEndsStartUpWithOneErrorBox) {
       {"46 lines",
        [](ProgramFolder& t) {
          QList<QByteArray> lines = t.SetupLines();
-         Write(t.SetupFile(), lines.mid(0, 46).join('\n') + '\n');
+         WriteFileBytes(t.SetupFile(), lines.mid(0, 46).join('\n') + '\n');
        },
        "Listenindex überschreitet das Maximum (46)"},
-      {"empty", [](ProgramFolder& t) { Write(t.SetupFile(), {}); }, "Listenindex überschreitet das Maximum (0)"},
+      {"empty", [](ProgramFolder& t) { WriteFileBytes(t.SetupFile(), {}); }, "Listenindex überschreitet das Maximum (0)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ProgramFolder t;
     t.UseLpt();
     c.prepare(t);
-    Write(t.SensorFile(), ManySensorLines());
+    WriteFileBytes(t.SensorFile(), ManySensorLines());
     TForm1& f = t.Start();
     EXPECT_EQ(t.Boxes(), std::vector<std::string>{c.box});
     EXPECT_EQ(t.k.dialogs.shown.size(), 1u);
@@ -178,10 +167,10 @@ TEST_F(Startup, AMissingOrShortSetupFileEndsStartUpWithOneErrorBox) {
     EXPECT_FALSE(f.Timer1->Enabled());
     EXPECT_FALSE(f.StartTimer->Enabled());
     t.k.advance(10s);
-    EXPECT_EQ(Bytes(t.SensorFile()), ManySensorLines());
+    EXPECT_EQ(FileBytes(t.SensorFile()), ManySensorLines());
     EXPECT_EQ(f.Panel1->Caption(), "21.0 °C") << "the design text";
     EXPECT_EQ(f.ActualTemperature, 0.0L);
-    EXPECT_EQ(Bytes(t.StatusFile()), "<missing>");
+    EXPECT_EQ(FileBytes(t.StatusFile()), "<missing>");
   }
 }
 
@@ -230,19 +219,19 @@ TEST_F(Startup, ABaseDirectoryFromTheSetupFileTakesOverTheRestOfTheStartUp) {
   QTemporaryDir otherDir;
   const QString other = MakeProgramFolder(otherDir.path());
   SetSetupValue(1, QFile::encodeName(other));
-  Write(SensorFile(), ManySensorLines());
-  Write(other + "Temperatur/log.txt", ManySensorLines());
-  const QByteArray ownSetup = Bytes(SetupFile());
+  WriteFileBytes(SensorFile(), ManySensorLines());
+  WriteFileBytes(other + "Temperatur/log.txt", ManySensorLines());
+  const QByteArray ownSetup = FileBytes(SetupFile());
 
   TForm1& f = Start();
   EXPECT_TRUE(k.dialogs.shown.empty());
   EXPECT_EQ(f.AppDir, other);
-  EXPECT_EQ(Bytes(other + "Temperatur/log.txt"), kPlaceholder);
-  EXPECT_EQ(Bytes(other + "Display/display.txt"), kIdleStatus);
-  EXPECT_TRUE(Bytes(other + "Setup/Setup.txt").startsWith("Installationsverzeichnis;Standard\r\n"));
-  EXPECT_EQ(Bytes(SensorFile()), ManySensorLines());
-  EXPECT_EQ(Bytes(StatusFile()), "<missing>");
-  EXPECT_EQ(Bytes(SetupFile()), ownSetup) << "the next start reads the own folder's file again";
+  EXPECT_EQ(FileBytes(other + "Temperatur/log.txt"), kPlaceholder);
+  EXPECT_EQ(FileBytes(other + "Display/display.txt"), kIdleStatus);
+  EXPECT_TRUE(FileBytes(other + "Setup/Setup.txt").startsWith("Installationsverzeichnis;Standard\r\n"));
+  EXPECT_EQ(FileBytes(SensorFile()), ManySensorLines());
+  EXPECT_EQ(FileBytes(StatusFile()), "<missing>");
+  EXPECT_EQ(FileBytes(SetupFile()), ownSetup) << "the next start reads the own folder's file again";
 }
 
 // A run with heating and alarm on, to be closed in the middle.
@@ -279,7 +268,7 @@ TEST_F(Closing, TheQuestionAsksWithOkAndAbortBesideTheWindow) {
 
 TEST_F(Closing, OkSwitchesEveryRelayOffAndEndsWithoutStop) {
   ASSERT_EQ(LastPortValue(), 1 + 128);
-  ASSERT_EQ(Bytes(StatusFile()).split('\n').mid(2, 4), QList<QByteArray>({"1\r", "0\r", "0\r", "1\r"}));
+  ASSERT_EQ(FileBytes(StatusFile()).split('\n').mid(2, 4), QList<QByteArray>({"1\r", "0\r", "0\r", "1\r"}));
   ASSERT_TRUE(f().LogTextFile.IsOpen());
   k.dialogs.Answer(mrOk);
   EXPECT_TRUE(f().close());
@@ -289,7 +278,7 @@ TEST_F(Closing, OkSwitchesEveryRelayOffAndEndsWithoutStop) {
   EXPECT_EQ(k.dialogs.shown.size(), 1u) << "no end message";
   EXPECT_TRUE(f().ProcessRunning) << "the process state is left as it was";
   EXPECT_FALSE(f().LogTextFile.IsOpen());
-  EXPECT_EQ(Bytes(StatusFile()).split('\n').mid(2, 4), QList<QByteArray>({"0\r", "0\r", "0\r", "0\r"}));
+  EXPECT_EQ(FileBytes(StatusFile()).split('\n').mid(2, 4), QList<QByteArray>({"0\r", "0\r", "0\r", "0\r"}));
 
   const size_t writes = k.port.writes.size();
   k.advance(15min);  // past the end of every pulse phase
@@ -320,7 +309,7 @@ TEST_F(Closing, TheLastLinesOfALoggedRunReachTheFile) {
   f().LogTextFile.WriteLn("01.12.2025;12:00:00;1;0;0;0;21.0;65.0;");
   k.dialogs.Answer(mrOk);
   f().close();
-  EXPECT_EQ(Bytes(log), "01.12.2025;12:00:00;1;0;0;0;21.0;65.0;\r\n");
+  EXPECT_EQ(FileBytes(log), "01.12.2025;12:00:00;1;0;0;0;21.0;65.0;\r\n");
 }
 
 TEST_F(Closing, ALogThatCannotBeClosedDoesNotHoldUpTheEnd) {
@@ -343,7 +332,7 @@ TEST_F(Closing, TheEndWithoutAskingSwitchesOffAndClosesTheLog) {
   EXPECT_TRUE(k.dialogs.shown.empty());
   EXPECT_EQ(LastPortValue(), 0);
   EXPECT_TRUE(Application().Terminated);
-  EXPECT_EQ(Bytes(log), "last\r\n");
+  EXPECT_EQ(FileBytes(log), "last\r\n");
   const size_t writes = k.port.writes.size();
   f().ShutDown();
   EXPECT_EQ(k.port.writes.size(), writes) << "a second signal finds the end already done";

@@ -10,11 +10,6 @@
 
 namespace {
 
-QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 struct StatusFile : ::testing::Test {
   StatusFile() {
     Sensor("01-01-2000 00:00:00;21.0\r\n");
@@ -61,7 +56,7 @@ TEST_F(StatusFile, WrittenByEveryTickInEachProcessState) {
     k.form->ProcessPaused = paused;
     k.form->ProcessStopped = stopped;
     k.advance(1s);
-    EXPECT_EQ(Bytes(status()), QByteArray("21.0\r\n78.0\r\n0\r\n0\r\n0\r\n0\r\n") + state + "\r\n");
+    EXPECT_EQ(FileBytes(status()), QByteArray("21.0\r\n78.0\r\n0\r\n0\r\n0\r\n0\r\n") + state + "\r\n");
   }
 }
 
@@ -71,7 +66,7 @@ TEST_F(StatusFile, FollowsTheOutputsAndTheTargetDisplay) {
   k.form->Panel4->SetCaption(QStringLiteral("66.0 °C"));
   Sensor("x;64.25\r\n");
   k.advance(1s);
-  EXPECT_EQ(Bytes(status()), QByteArray("64.3\r\n66.0\r\n1\r\n0\r\n0\r\n1\r\ninaktiv\r\n"));
+  EXPECT_EQ(FileBytes(status()), QByteArray("64.3\r\n66.0\r\n1\r\n0\r\n0\r\n1\r\ninaktiv\r\n"));
 }
 
 TEST_F(StatusFile, ReplacedWholeSoAReaderNeverFindsItHalfWritten) {
@@ -82,7 +77,7 @@ TEST_F(StatusFile, ReplacedWholeSoAReaderNeverFindsItHalfWritten) {
   k.advance(1s);
   EXPECT_EQ(reader.readAll(), QByteArray("21.0\r\n78.0\r\n0\r\n0\r\n0\r\n0\r\ninaktiv\r\n"))
       << "the reader keeps the complete old content";
-  EXPECT_TRUE(Bytes(status()).startsWith("30.0\r\n"));
+  EXPECT_TRUE(FileBytes(status()).startsWith("30.0\r\n"));
   EXPECT_EQ(QDir(k.path("Display")).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
             QStringList{"display.txt"})
       << "no temporary file is left behind";
@@ -91,7 +86,7 @@ TEST_F(StatusFile, ReplacedWholeSoAReaderNeverFindsItHalfWritten) {
 TEST_F(StatusFile, WrittenInPlaceWhereNoTemporaryFileCanBeMade) {
   ASSERT_TRUE(QDir().mkdir(status() + QStringLiteral(".tmp")));  // something in its way
   k.advance(1s);
-  EXPECT_EQ(Bytes(status()), QByteArray("21.0\r\n78.0\r\n0\r\n0\r\n0\r\n0\r\ninaktiv\r\n"));
+  EXPECT_EQ(FileBytes(status()), QByteArray("21.0\r\n78.0\r\n0\r\n0\r\n0\r\n0\r\ninaktiv\r\n"));
 }
 
 TEST_F(StatusFile, WithoutItsFolderTheTickGoesOnSilently) {
@@ -107,5 +102,5 @@ TEST_F(StatusFile, AFailingTickLeavesTheLastGoodContent) {
   k.advance(1s);
   Sensor("x;21,5\r\n");
   k.advance(1s);
-  EXPECT_EQ(Bytes(status()), QByteArray("21.0\r\n78.0\r\n0\r\n0\r\n0\r\n0\r\ninaktiv\r\n"));
+  EXPECT_EQ(FileBytes(status()), QByteArray("21.0\r\n78.0\r\n0\r\n0\r\n0\r\n0\r\ninaktiv\r\n"));
 }
