@@ -50,7 +50,7 @@ void TForm1::RunBatchOutputs() {
     const int out = Outputs.*c.Output;
     const TBatchRun run = BatchRunFor(out, this->*c.LastRun);
     if (run == TBatchRun::brNone) continue;
-    const QString& path = Setup.*(run == TBatchRun::brOnFile ? c.OnFile : c.OffFile);
+    const QString path = Setup.*(run == TBatchRun::brOnFile ? c.OnFile : c.OffFile);
     if (platform.launcher && platform.launcher->Run(path, QString(), ProcessLauncher::Hide)) {
       this->*c.LastRun = out;
       continue;
