@@ -413,6 +413,11 @@ public:
   void EnterUndecidedModes();       // every press of Start: the next ticks decide anew
   void LayoutProcessOptions();      // ui/layout_process_options.cpp
 
+  // ---- relay: batch files and the five-second resend
+  void USB_Update_TmrTimer();
+  void Batch_Update_TmrTimer();
+  QStringList BatchMessagesOpen;    // files whose failure message is open now
+
   // ---- pages
   TPageControl* PageControl1 = nullptr;
   TTabSheet* TabSheet1 = nullptr;  // "Brauprozess"

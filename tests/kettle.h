@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/file_dialogs.h"
+#include "platform/launcher.h"
 #include "platform/port_output.h"
 #include "platform/timer.h"
 
@@ -85,6 +87,30 @@ public:
   std::vector<Write> writes;
 };
 
+// Records every file it is asked to run; `starts` decides whether the start succeeds, and
+// `onRun` runs while the call is in progress (as a timer would under a modal message).
+class FakeLauncher : public ProcessLauncher {
+public:
+  struct Call {
+    QString file;
+    QString workingDir;
+    ShowMode mode;
+  };
+  bool Run(const QString& file, const QString& workingDir, ShowMode mode) override {
+    runs.push_back({file, workingDir, mode});
+    if (onRun) onRun(runs.back());
+    return starts(file);
+  }
+  std::vector<QString> Files() const {
+    std::vector<QString> files;
+    for (const Call& c : runs) files.push_back(c.file);
+    return files;
+  }
+  std::vector<Call> runs;
+  std::function<bool(const QString& file)> starts = [](const QString&) { return true; };
+  std::function<void(const Call&)> onRun;
+};
+
 // A file's bytes, or "<missing>" when it cannot be read.
 QByteArray FileBytes(const QString& path);
 // Replaces a file's content; fails the test when it cannot be written.
@@ -113,6 +139,7 @@ struct Kettle {
   ScriptedDialogs dialogs{scheduler};
   ScriptedFileDialogs fileDialogs{scheduler};
   FakePort port;
+  FakeLauncher launcher;
   std::unique_ptr<TForm1> owned;
   TForm1* form = nullptr;
 };

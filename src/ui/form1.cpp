@@ -79,6 +79,8 @@ void TForm1::CreateTimers() {
   GesUpdateTimer->OnTimer = [this] { GesUpdateTimerTimer(); };
   TimerDlgMove->OnTimer = [this] { TimerDlgMoveTimer(); };
   StartTimer->OnTimer = [this] { StartTimerTimer(); };
+  USB_Update_Tmr->OnTimer = [this] { USB_Update_TmrTimer(); };
+  Batch_Update_Tmr->OnTimer = [this] { Batch_Update_TmrTimer(); };
 }
 
 TTimer* TForm1::MakeTimer(const char* name, unsigned interval, bool enabled) {

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/file_dialogs.h"
 #include "platform/dispatch.h"
+#include "platform/launcher.h"
 #include "platform/port_output.h"
 #include "platform/paths.h"
 #include "platform/qt_dialogs.h"
@@ -42,13 +43,14 @@ int main(int argc, char** argv) {
   QtDialogService dialogs;
   SystemPortOutput port;
   QtFileDialogs fileDialogs;
+  SystemProcessLauncher launcher;
   TApplication& a = Application();
   a.Title = QStringLiteral("Zymatron");
   a.TimeSource = &clock;
   a.Timers = &scheduler;
   a.Dialogs = &dialogs;
 
-  Platform platform{&clock, &scheduler, &dialogs, &port, ProgramDir(), &fileDialogs};
+  Platform platform{&clock, &scheduler, &dialogs, &port, ProgramDir(), &fileDialogs, &launcher};
   TForm1 form(platform);
   // A system shutdown or Ctrl-C in the terminal ends the program as a confirmed close does,
   // without asking: nobody may be there to answer.

@@ -2,8 +2,6 @@
 // folder, with its whole behaviour, when that subsystem is built.
 #include "form1.h"
 
-void TForm1::RunBatchOutputs() {}
-
 void TForm1::WriteKmtronicOutputs() {}
 
 void TForm1::WriteDenkoviOutputs() {}

@@ -1,0 +1,15 @@
+#include "relay/batch_rules.h"
+
+TBatchRun BatchRunFor(int out, int last) {
+  if (out == last) return TBatchRun::brNone;
+  return out != 0 ? TBatchRun::brOnFile : TBatchRun::brOffFile;
+}
+
+QString BatchFailureMessage(const QString& path) {
+  return QStringLiteral("Es ist ein Fehler beim ausführen von ") + path + QStringLiteral(" aufgetreten");
+}
+
+TOutputWriter SelectUsbResendWriter(const QString& hardwareInterface, const QString& usbCardType) {
+  if (hardwareInterface != QLatin1String("USB")) return TOutputWriter::owNone;
+  return usbCardType == QLatin1String("Denkovi") ? TOutputWriter::owDenkovi : TOutputWriter::owKmtronic;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Rules of the batch interface and of the five-second resend that need no window.
+#include <QString>
+
+#include "relay/output_rules.h"
+
+enum class TBatchRun { brNone, brOnFile, brOffFile };
+
+// The file a channel runs for its output `out` when its file last ran successfully for
+// `last`: only a change runs one, so a failed start is tried again at every call until
+// it succeeds or the output is back at `last`.
+TBatchRun BatchRunFor(int out, int last);
+
+QString BatchFailureMessage(const QString& path);
+
+// The writer the USB resend uses: none unless the interface is exactly "USB"; unlike the
+// dispatcher it sends the KMTronic commands for any card type but "Denkovi".
+TOutputWriter SelectUsbResendWriter(const QString& hardwareInterface, const QString& usbCardType);

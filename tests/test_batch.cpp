@@ -1,0 +1,425 @@
+// The batch interface and the two five-second resend timers: which file runs when, the
+// failure message and its retry, and real scripts started by the launcher.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <fcntl.h>
+#include <map>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "kettle.h"
+#include "platform/textfile.h"
+#include "relay/batch_rules.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+TEST(BatchRules, OnlyAChangeFromTheLastRunRunsAFile) {
+  using R = TBatchRun;
+  struct Case { int out, last; R run; };
+  for (const Case& c : std::vector<Case>{
+           {0, 1, R::brOffFile},   // the start-up value: every channel that is off runs its off file
+           {0, 0, R::brNone},
+           {1, 0, R::brOnFile},
+           {1, 1, R::brNone},
+           {128, 128, R::brNone},
+           {2, 1, R::brOnFile},    // a new bit weight while on: the on file again
+           {-1, 0, R::brOnFile},   // any value but 0 is on
+           {0, -1, R::brOffFile},
+       })
+    EXPECT_EQ(BatchRunFor(c.out, c.last), c.run) << c.out << " after " << c.last;
+}
+
+TEST(BatchRules, UsbResendSendsKmtronicForEveryCardButDenkovi) {
+  using W = TOutputWriter;
+  struct Case { const char* iface; const char* card; W writer; };
+  for (const Case& c : std::vector<Case>{
+           {"USB", "Denkovi", W::owDenkovi},
+           {"USB", "KMTronic", W::owKmtronic},
+           {"USB", "denkovi", W::owKmtronic},
+           {"USB", "Denkovi ", W::owKmtronic},
+           {"USB", "", W::owKmtronic},
+           {"usb", "Denkovi", W::owNone},
+           {"USB ", "KMTronic", W::owNone},
+           {"LPT", "Denkovi", W::owNone},
+           {"BATCH", "KMTronic", W::owNone},
+           {"", "", W::owNone},
+       })
+    EXPECT_EQ(SelectUsbResendWriter(QString::fromUtf8(c.iface), QString::fromUtf8(c.card)), c.writer)
+        << '"' << c.iface << "\" \"" << c.card << '"';
+}
+
+// Replaces values of the setup file in the program folder; line numbers count from 1.
+void ChangeSetup(const Kettle& k, const std::map<int, QString>& values) {
+  QFile file(k.path(u"Setup\\Setup.txt"_s));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QStringList lines = FromCp1252(file.readAll()).split(u"\r\n"_s);
+  file.close();
+  for (const auto& [n, v] : values) lines[n - 1] = lines[n - 1].left(lines[n - 1].lastIndexOf(u';') + 1) + v;
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(ToCp1252(lines.join(u"\r\n"_s)));
+}
+
+// As every switcher does: the output, then the write.
+void Switch(TForm1& f, int TActuatorOutputs::*output, int value) {
+  f.Outputs.*output = value;
+  f.WriteOutputs();
+}
+
+// The lines of the batch paths in the setup file.
+constexpr int kHeatingOn = 15, kHeatingOff = 16, kStirrerOn = 17, kStirrerOff = 18, kPumpOn = 19, kPumpOff = 20,
+              kAlarmOn = 21, kAlarmOff = 22;
+
+std::map<int, QString> BatchSetup(const QString& folder) {
+  return {{2, u"BATCH"_s},
+          {kHeatingOn, folder + u"heizung-ein"_s},   {kHeatingOff, folder + u"heizung-aus"_s},
+          {kStirrerOn, folder + u"ruehrwerk-ein"_s}, {kStirrerOff, folder + u"ruehrwerk-aus"_s},
+          {kPumpOn, folder + u"pumpe-ein"_s},        {kPumpOff, folder + u"pumpe-aus"_s},
+          {kAlarmOn, folder + u"alarm-ein"_s},       {kAlarmOff, folder + u"alarm-aus"_s}};
+}
+
+// The window as start-up leaves it with the batch interface, the files named after their
+// channel and state in the folder "/batch/".
+struct Batch : ::testing::Test {
+  Batch() {
+    ChangeSetup(k, BatchSetup(u"/batch/"_s));
+    k.Create(Kettle::Started);
+  }
+  std::vector<QString> Runs() const {
+    std::vector<QString> names;
+    for (const QString& file : k.launcher.Files()) names.push_back(file.mid(7));
+    return names;
+  }
+  std::vector<QString> RunsSince(size_t from) const {
+    const std::vector<QString> all = Runs();
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
+  }
+  void Fails(const QString& name) {
+    k.launcher.starts = [name](const QString& file) { return file != u"/batch/"_s + name; };
+  }
+  static QString Message(const QString& name) { return BatchFailureMessage(u"/batch/"_s + name); }
+
+  Kettle k{Kettle::NoWindow};
+};
+
+TEST_F(Batch, StartUpRunsEveryOffFileOnceInChannelOrder) {
+  TForm1& f = *k.form;
+  EXPECT_EQ(Runs(), (std::vector<QString>{u"ruehrwerk-aus"_s, u"heizung-aus"_s, u"alarm-aus"_s, u"pumpe-aus"_s}));
+  for (const FakeLauncher::Call& c : k.launcher.runs) {
+    EXPECT_EQ(c.workingDir, QString()) << c.file.toStdString();
+    EXPECT_EQ(c.mode, ProcessLauncher::Hide) << c.file.toStdString();
+  }
+  EXPECT_EQ(f.Edit52->Text(), "off");
+  EXPECT_EQ(f.Edit51->Text(), "");
+  EXPECT_TRUE(f.Batch_Update_Tmr->Enabled());
+  EXPECT_TRUE(k.dialogs.shown.empty());
+}
+
+TEST_F(Batch, EachSwitchRunsItsFileOnceAndRepeatedWritesRunNothing) {
+  TForm1& f = *k.form;
+  const size_t before = Runs().size();
+  Switch(f, &TActuatorOutputs::HeatingOut, 1);
+  EXPECT_EQ(RunsSince(before), std::vector<QString>{u"heizung-ein"_s});
+  f.WriteOutputs();
+  f.SaveSetupAndApply();      // a settings change writes the outputs again
+  k.advance(20s);             // and the resend ticks four times
+  Switch(f, &TActuatorOutputs::StirrerOut, 2);         // another channel's change
+  EXPECT_EQ(RunsSince(before), (std::vector<QString>{u"heizung-ein"_s, u"ruehrwerk-ein"_s}));
+  Switch(f, &TActuatorOutputs::HeatingOut, 0);
+  Switch(f, &TActuatorOutputs::Relay4Out, 8);
+  Switch(f, &TActuatorOutputs::AlarmOut, 128);
+  Switch(f, &TActuatorOutputs::Relay4Out, 0);
+  Switch(f, &TActuatorOutputs::AlarmOut, 0);
+  Switch(f, &TActuatorOutputs::StirrerOut, 0);
+  k.advance(10s);
+  EXPECT_EQ(RunsSince(before),
+            (std::vector<QString>{u"heizung-ein"_s, u"ruehrwerk-ein"_s, u"heizung-aus"_s, u"pumpe-ein"_s,
+                                  u"alarm-ein"_s, u"pumpe-aus"_s, u"alarm-aus"_s, u"ruehrwerk-aus"_s}));
+  EXPECT_TRUE(k.dialogs.shown.empty());
+}
+
+TEST_F(Batch, AFileThatFailsIsReportedAndTriedAgainAtEveryWriteAndEveryFiveSeconds) {
+  TForm1& f = *k.form;
+  Fails(u"heizung-ein"_s);
+  const size_t before = Runs().size();
+  Switch(f, &TActuatorOutputs::HeatingOut, 1);
+  ASSERT_EQ(k.dialogs.shown.size(), 1u);
+  const DialogRequest& shown = k.dialogs.shown[0].request;
+  EXPECT_EQ(shown.text, Message(u"heizung-ein"_s));
+  EXPECT_EQ(shown.title, "Zymatron");
+  EXPECT_EQ(shown.Captions(), QStringList{u"OK"_s});
+  EXPECT_EQ(shown.x, f.Left() + 350);
+  EXPECT_EQ(shown.y, f.Top() + 250);
+  EXPECT_EQ(f.Outputs.HeatingOut, 1) << "the output stays as switched";
+  EXPECT_EQ(f.BatchLastHeating, 0);
+
+  f.WriteOutputs();
+  k.advance(10s);
+  EXPECT_EQ(RunsSince(before), std::vector<QString>(4, u"heizung-ein"_s));
+  EXPECT_EQ(k.dialogs.Texts(), std::vector<QString>(4, Message(u"heizung-ein"_s)));
+
+  k.launcher.starts = [](const QString&) { return true; };
+  k.advance(5s);
+  k.advance(5s);
+  EXPECT_EQ(RunsSince(before), std::vector<QString>(5, u"heizung-ein"_s));
+  EXPECT_EQ(f.BatchLastHeating, 1);
+  EXPECT_EQ(k.dialogs.shown.size(), 4u);
+}
+
+TEST_F(Batch, AFailedOnFileIsNotRunOnceTheChannelIsOffAgain) {
+  TForm1& f = *k.form;
+  Fails(u"heizung-ein"_s);
+  const size_t before = Runs().size();
+  Switch(f, &TActuatorOutputs::HeatingOut, 1);
+  Switch(f, &TActuatorOutputs::HeatingOut, 0);
+  k.advance(15s);
+  EXPECT_EQ(RunsSince(before), std::vector<QString>{u"heizung-ein"_s});
+  EXPECT_EQ(k.dialogs.shown.size(), 1u);
+}
+
+TEST_F(Batch, AFailureStopsNoOtherChannel) {
+  TForm1& f = *k.form;
+  Fails(u"heizung-ein"_s);
+  f.Outputs.StirrerOut = 2;
+  f.Outputs.HeatingOut = 1;
+  f.Outputs.AlarmOut = 128;
+  const size_t before = Runs().size();
+  f.WriteOutputs();
+  EXPECT_EQ(RunsSince(before), (std::vector<QString>{u"ruehrwerk-ein"_s, u"heizung-ein"_s, u"alarm-ein"_s}));
+  EXPECT_EQ(f.BatchLastStirrer, 2);
+  EXPECT_EQ(f.BatchLastAlarm, 128);
+  EXPECT_EQ(f.Edit51->Text(), "");
+}
+
+// The message is modal: once it is closed the writer goes on with the next channel and
+// the outputs as they are then.
+TEST_F(Batch, AfterTheMessageTheWriterGoesOnWithTheCurrentOutputs) {
+  TForm1& f = *k.form;
+  Fails(u"heizung-ein"_s);
+  k.dialogs.Answer(mrOk, 3s);
+  k.dialogs.onShow = [&](const DialogRequest&) { f.Outputs.AlarmOut = 128; };
+  const size_t before = Runs().size();
+  Switch(f, &TActuatorOutputs::HeatingOut, 1);
+  EXPECT_EQ(RunsSince(before), (std::vector<QString>{u"heizung-ein"_s, u"alarm-ein"_s}));
+}
+
+// Under the message the timers go on: the resend tries the file again, without stacking a
+// further message for the same file every five seconds.
+TEST_F(Batch, UnderAnOpenMessageTheFileIsTriedAgainWithoutAFurtherMessage) {
+  TForm1& f = *k.form;
+  Fails(u"heizung-ein"_s);
+  k.dialogs.Answer(mrOk, 12s);
+  const size_t before = Runs().size();
+  Switch(f, &TActuatorOutputs::HeatingOut, 1);
+  EXPECT_EQ(RunsSince(before), std::vector<QString>(3, u"heizung-ein"_s));
+  EXPECT_EQ(k.dialogs.shown.size(), 1u);
+  EXPECT_TRUE(f.BatchMessagesOpen.isEmpty());
+  k.advance(5s);
+  EXPECT_EQ(k.dialogs.shown.size(), 2u) << "once closed, the next failure reports again";
+}
+
+TEST_F(Batch, AnotherFileFailingUnderAnOpenMessageHasItsOwnMessage) {
+  TForm1& f = *k.form;
+  k.launcher.starts = [](const QString&) { return false; };
+  k.dialogs.onShow = [&](const DialogRequest& r) {
+    if (r.text == Message(u"heizung-ein"_s)) Switch(f, &TActuatorOutputs::StirrerOut, 2);
+  };
+  const size_t before = Runs().size();
+  Switch(f, &TActuatorOutputs::HeatingOut, 1);
+  EXPECT_EQ(k.dialogs.Texts(), (std::vector<QString>{Message(u"heizung-ein"_s), Message(u"ruehrwerk-ein"_s)}));
+  EXPECT_EQ(RunsSince(before), (std::vector<QString>{u"heizung-ein"_s, u"ruehrwerk-ein"_s, u"heizung-ein"_s}))
+      << "the inner write tries the heating again, silently";
+}
+
+TEST(BatchSetupFallback, APathNoneFailsAtEveryAttemptWithNoneInTheMessage) {
+  Kettle k{Kettle::NoWindow};
+  std::map<int, QString> setup = BatchSetup(u"/batch/"_s);
+  setup[kHeatingOff] = u"none"_s;
+  ChangeSetup(k, setup);
+  k.launcher.starts = [](const QString& file) { return file != u"none"_s; };  // as the real launcher does
+  k.Create(Kettle::Started);
+  // Start-up writes the outputs more than once (every settings handler does), each a new attempt.
+  const std::vector<QString> atStartUp = k.dialogs.Texts();
+  ASSERT_FALSE(atStartUp.empty());
+  EXPECT_EQ(atStartUp, std::vector<QString>(atStartUp.size(), BatchFailureMessage(u"none"_s)));
+  k.advance(5s);
+  EXPECT_EQ(k.dialogs.Texts(), std::vector<QString>(atStartUp.size() + 1, BatchFailureMessage(u"none"_s)));
+  EXPECT_EQ(k.form->BatchLastHeating, 1);
+}
+
+TEST(ResendTimers, EachStopsItselfAtItsFirstTickUnderAnotherInterface) {
+  struct Case { const char* iface; bool usbRuns, batchRuns; };
+  for (const Case& c : std::vector<Case>{{"LPT", false, false},
+                                         {"USB", true, false},
+                                         {"BATCH", false, true},
+                                         {"usb", false, false}}) {
+    Kettle k{Kettle::Started};
+    TForm1& f = *k.form;
+    f.Setup.HardwareInterface = QString::fromUtf8(c.iface);
+    f.USB_Update_Tmr->SetEnabled(true);
+    f.Batch_Update_Tmr->SetEnabled(true);
+    k.advance(4999ms);
+    EXPECT_TRUE(f.USB_Update_Tmr->Enabled()) << c.iface;
+    EXPECT_TRUE(f.Batch_Update_Tmr->Enabled()) << c.iface;
+    k.advance(1ms);
+    EXPECT_EQ(f.USB_Update_Tmr->Enabled(), c.usbRuns) << c.iface;
+    EXPECT_EQ(f.Batch_Update_Tmr->Enabled(), c.batchRuns) << c.iface;
+  }
+}
+
+TEST(ResendTimers, TheUsbResendLeavesTheStatusBoxAndRunsNoBatchFile) {
+  for (const char* card : {"Denkovi", "KMTronic", "keine"}) {
+    Kettle k{Kettle::Started};
+    TForm1& f = *k.form;
+    f.Setup.HardwareInterface = u"USB"_s;
+    f.Setup.UsbCardType = QString::fromUtf8(card);
+    f.Outputs.HeatingOut = 1;
+    f.Edit52->SetText(u"vorher"_s);
+    f.USB_Update_Tmr->SetEnabled(true);
+    const size_t before = k.launcher.runs.size();
+    k.advance(15s);
+    EXPECT_EQ(f.Edit52->Text(), "vorher") << card;
+    EXPECT_EQ(k.launcher.runs.size(), before) << card;
+    EXPECT_TRUE(f.USB_Update_Tmr->Enabled()) << card;
+  }
+}
+
+TEST(ResendTimers, TheBatchResendRunsWhetherOrNotItsOptionIsTicked) {
+  for (bool ticked : {false, true}) {
+    Kettle k{Kettle::NoWindow};
+    ChangeSetup(k, BatchSetup(u"/batch/"_s));
+    k.Create(Kettle::Started);
+    TForm1& f = *k.form;
+    f.CheckBox35->SetChecked(ticked);
+    k.launcher.starts = [](const QString&) { return false; };
+    f.Outputs.HeatingOut = 1;
+    const size_t before = k.launcher.runs.size();
+    k.advance(5s);
+    EXPECT_EQ(k.launcher.runs.size(), before + 1) << ticked;
+  }
+}
+
+// A named pipe as the scripts' trace: they append a line each, and the test reads them as
+// they come, without any sleep. Held open for writing too, so that a read waits for data.
+class TraceFifo {
+public:
+  explicit TraceFifo(const QString& path) : path_(path) {
+    if (::mkfifo(QFile::encodeName(path).constData(), 0600) == 0)
+      fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK);
+  }
+  ~TraceFifo() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool ok() const { return fd_ >= 0; }
+  // The next `n` lines, or fewer when the scripts stay silent for ten seconds.
+  QStringList Read(int n) {
+    QStringList lines;
+    while (lines.size() < n) {
+      const int nl = buffer_.indexOf('\n');
+      if (nl >= 0) {
+        lines << QString::fromUtf8(buffer_.left(nl));
+        buffer_.remove(0, nl + 1);
+        continue;
+      }
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 10000) <= 0) break;
+      char bytes[256];
+      const ssize_t got = ::read(fd_, bytes, sizeof bytes);
+      if (got > 0) buffer_.append(bytes, got);
+    }
+    return lines;
+  }
+
+private:
+  QString path_;
+  int fd_ = -1;
+  QByteArray buffer_;
+};
+
+// Writes an executable script that appends "<tag> <working folder>" to the trace.
+QString WriteScript(const QString& path, const QString& tag, const QString& trace) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write(QStringLiteral("#!/bin/sh\necho \"%1 $(pwd)\" >> '%2'\n").arg(tag, trace).toUtf8());
+  file.close();
+  file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return path;
+}
+
+struct RealScripts : ::testing::Test {
+  RealScripts() { QDir().mkpath(folder); }
+  QString Script(const QString& name, const QString& tag = {}) {
+    return WriteScript(folder + name, tag.isEmpty() ? name : tag, trace);
+  }
+
+  Kettle k{Kettle::NoWindow};
+  QString folder = k.appDir + u"Batch/"_s;
+  QString trace = k.appDir + u"trace"_s;
+  TraceFifo fifo{trace};
+  SystemProcessLauncher launcher;
+};
+
+TEST_F(RealScripts, TheLauncherStartsOnlyAnExecutableFileInTheFolderGiven) {
+  ASSERT_TRUE(fifo.ok());
+  const QString plain = folder + u"nicht-ausfuehrbar"_s;
+  QFile(plain).open(QIODevice::WriteOnly);
+  const QString noInterpreter = folder + u"ohne-interpreter"_s;
+  {
+    QFile f(noInterpreter);
+    f.open(QIODevice::WriteOnly);
+    f.write("echo x\n");
+    f.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+  }
+  // A bare name is not looked up in PATH: "none" is the setup's fallback.
+  for (const QString& file : {folder + u"fehlt"_s, plain, noInterpreter, folder, QString(), u"sh"_s, u"none"_s})
+    EXPECT_FALSE(launcher.Run(file, QString(), ProcessLauncher::Hide)) << file.toStdString();
+
+  // Blanks and shell characters in the name are part of the name, never a command.
+  const QString odd = Script(u"Heizung Ein; echo x $(id) & 'q'"_s, u"seltsam"_s);
+  ASSERT_TRUE(launcher.Run(odd, k.appDir, ProcessLauncher::Minimize));
+  EXPECT_EQ(fifo.Read(1), QStringList{u"seltsam "_s + QDir(k.appDir).canonicalPath()});
+  ASSERT_TRUE(launcher.Run(Script(u"ohne-ordner"_s), QString(), ProcessLauncher::ShowNormal));
+  EXPECT_EQ(fifo.Read(1), QStringList{u"ohne-ordner "_s + QDir::current().canonicalPath()});
+}
+
+TEST_F(RealScripts, BatchFilesSwitchTheChannelsAtStartUpAndOnEveryChange) {
+  ASSERT_TRUE(fifo.ok());
+  for (const char* name : {"heizung-ein", "heizung-aus", "ruehrwerk-ein", "ruehrwerk-aus", "pumpe-ein",
+                           "pumpe-aus", "alarm-ein", "alarm-aus"})
+    Script(QString::fromLatin1(name));
+  ChangeSetup(k, BatchSetup(folder));
+  k.launcher.starts = [this](const QString& file) { return launcher.Run(file, QString(), ProcessLauncher::Hide); };
+  k.Create(Kettle::Started);
+  TForm1& f = *k.form;
+
+  // Started together, the four may finish in any order.
+  QStringList offFiles = fifo.Read(4);
+  for (QString& line : offFiles) line = line.section(u' ', 0, 0);
+  offFiles.sort();
+  EXPECT_EQ(offFiles, (QStringList{u"alarm-aus"_s, u"heizung-aus"_s, u"pumpe-aus"_s, u"ruehrwerk-aus"_s}));
+
+  const QString here = u" "_s + QDir::current().canonicalPath();
+  Switch(f, &TActuatorOutputs::HeatingOut, 1);
+  EXPECT_EQ(fifo.Read(1), QStringList{u"heizung-ein"_s + here});
+  f.WriteOutputs();
+  Switch(f, &TActuatorOutputs::HeatingOut, 0);
+  EXPECT_EQ(fifo.Read(1), QStringList{u"heizung-aus"_s + here}) << "the repeated write ran nothing";
+
+  // A file removed fails to start, is reported, and runs once it is back.
+  QFile::remove(folder + u"pumpe-ein"_s);
+  Switch(f, &TActuatorOutputs::Relay4Out, 8);
+  EXPECT_EQ(k.dialogs.Texts(), std::vector<QString>{BatchFailureMessage(folder + u"pumpe-ein"_s)});
+  Script(u"pumpe-ein"_s);
+  k.advance(5s);
+  EXPECT_EQ(fifo.Read(1), QStringList{u"pumpe-ein"_s + here});
+  EXPECT_EQ(k.dialogs.shown.size(), 1u);
+}
+
+}  // namespace
