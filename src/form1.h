@@ -417,6 +417,24 @@ public:
   void USB_Update_TmrTimer();
   void Batch_Update_TmrTimer();
   QStringList BatchMessagesOpen;    // files whose failure message is open now
+  // ---- recipes: recipe files, the start-up settings file and their buttons
+  TTextFile WorkTextFile;        // short file jobs, opened and closed within one handler
+  QString WorkTextTarget;        // where a file being saved goes once it is complete
+  QString LineBuffer;            // the line read last
+  TButton* Button17 = nullptr;   // "Settings speichern"
+  TCheckBox* CheckBox33 = nullptr;  // "Sensor überwachen", the sensor watchdog's switch
+  int TimedStartSensor = 0;      // the timed start's sensor script 0..3, until its dialog opens
+  QString TimedStartLeadTime;    // its lead time in seconds, as text
+  void SaveRecipe(const QString& path);   // each returns with WorkTextFile open
+  void LoadRecipe(const QString& path);
+  void SaveRecipeAppendix();
+  void LoadRecipeAppendix();
+  void CloseWorkTextFile();      // a saved file then replaces the one at its path
+  void LoadStartupSettings();    // start-up: "Setup\settings.txt" when it exists
+  void BitBtn8Click();           // recipe load
+  void BitBtn9Click();           // recipe save
+  void Button17Click();          // "Settings speichern"
+  void LayoutRecipeButtons();    // ui/layout_recipe_buttons.cpp
 
   // ---- pages
   TPageControl* PageControl1 = nullptr;

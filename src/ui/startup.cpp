@@ -25,9 +25,12 @@ void TForm1::FormCreate() {
   CurrentRest = 0;
   move(20, 20);
   AppDir = platform.appDir;
+  OpenDialog1->InitialDir = SaveDialog1->InitialDir = DataPath(u"Rezepte"_s);
   // Qt paints double-buffered of its own accord.
   PageControl1->SetActivePage(TabSheet1);
-  // "Setup\settings.txt" is not read yet, so the rest table keeps its design values.
+  // From the program's own folder: the setup file, which can move AppDir, comes later.
+  // A file that cannot be read to its end ends the start-up here.
+  LoadStartupSettings();
   Button30Click();
 
   // The runtime's conversions always use '.', so there is no decimal separator to force.

@@ -1,0 +1,12 @@
+#pragma once
+// Shared by the recipe and the start-up settings handlers.
+#include <QString>
+#include <functional>
+
+class TForm1;
+
+// Runs a job on the shared text file; when it fails, the file is closed and a file being
+// saved is dropped, so that the one at its path stays as it was.
+void RunWorkTextJob(TForm1& f, const std::function<void()>& job);
+// The information that a file at path is about to be replaced, shown only when there is one.
+void ReportOverwrite(TForm1& f, const QString& path, const QString& message);
