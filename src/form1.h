@@ -413,6 +413,9 @@ public:
   void EnterUndecidedModes();       // every press of Start: the next ticks decide anew
   void LayoutProcessOptions();      // ui/layout_process_options.cpp
 
+  // ---- records: process log file
+  void LogTimerTimer();             // one line per LogTimer period into LogTextFile
+
   // ---- pages
   TPageControl* PageControl1 = nullptr;
   TTabSheet* TabSheet1 = nullptr;  // "Brauprozess"
