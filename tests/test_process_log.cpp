@@ -149,6 +149,17 @@ TEST_F(ProcessLog, ARunWithoutLogWritesNoFileAndTheNextLoggedStartDoes) {
   EXPECT_EQ(StopAndReadLines().size(), 1);
 }
 
+TEST_F(ProcessLog, ASecondStartInTheSameSecondReplacesTheFirstRunsFile) {
+  f.BitBtn1->Click();
+  k.advance(10s);
+  EXPECT_EQ(StopAndReadLines().size(), 2);
+  k.clock.SetNow(pressed);
+  f.BitBtn1->Click();
+  k.advance(5s);
+  EXPECT_EQ(StopAndReadLines(), QStringList{"01.01.2000;09:30:10;1;0;0;0;21.0625;50;"});
+  EXPECT_EQ(LogFiles().size(), 1);
+}
+
 TEST_F(ProcessLog, ATickWithoutAnOpenFileWritesAndReportsNothing) {
   f.LogTimer->SetEnabled(true);
   k.advance(30s);
