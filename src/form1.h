@@ -435,6 +435,8 @@ public:
   void BitBtn9Click();           // recipe save
   void Button17Click();          // "Settings speichern"
   void LayoutRecipeButtons();    // ui/layout_recipe_buttons.cpp
+  // ---- records: process log file
+  void LogTimerTimer();             // one line per LogTimer period into LogTextFile
 
   // ---- pages
   TPageControl* PageControl1 = nullptr;

@@ -11,7 +11,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -167,15 +166,21 @@ void TTextFile::Write(const QString& text) {
 
 void TTextFile::WriteLn(const QString& text) { Write(text + QStringLiteral("\r\n")); }
 
+// What a failing write could not take stays buffered, so that a full disk that frees up again
+// loses nothing of a file kept open: the next write or the close tries it again.
 void TTextFile::FlushBuffer() {
-    const QByteArray data = std::exchange(buffer_, QByteArray());
     qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd_, data.constData() + done, data.size() - done);
+    while (done < buffer_.size()) {
+        const ssize_t n = ::write(fd_, buffer_.constData() + done, buffer_.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw EInOutError(IoCode(errno, path_));
+        if (n < 0) {
+            const int err = errno;
+            buffer_.remove(0, done);
+            throw EInOutError(IoCode(err, path_));
+        }
         done += n;
     }
+    buffer_.clear();
 }
 
 void TTextFile::CloseFile() {

@@ -76,6 +76,7 @@ void TForm1::CreateTimers() {
   TimerAAus->OnTimer = [this] { TimerAAusTimer(); };
   TimerKEin->OnTimer = [this] { TimerKEinTimer(); };
   TimerKAus->OnTimer = [this] { TimerKAusTimer(); };
+  LogTimer->OnTimer = [this] { LogTimerTimer(); };
   GesUpdateTimer->OnTimer = [this] { GesUpdateTimerTimer(); };
   TimerDlgMove->OnTimer = [this] { TimerDlgMoveTimer(); };
   StartTimer->OnTimer = [this] { StartTimerTimer(); };
