@@ -7,6 +7,8 @@ class Scheduler;
 class DialogService;
 class PortOutput;
 class FileDialogs;
+class Ftdi;
+class SerialPort;
 
 // The services a test replaces; main.cpp wires the real ones.
 struct Platform {
@@ -16,4 +18,6 @@ struct Platform {
   PortOutput* port = nullptr;
   QString appDir;  // the program's own folder, with a trailing separator
   FileDialogs* fileDialogs = nullptr;  // open, save and print dialogs
+  Ftdi* ftdi = nullptr;                // the Denkovi board's chip
+  SerialPort* serial = nullptr;        // the KMTronic board's port
 };

@@ -4,10 +4,6 @@
 
 void TForm1::RunBatchOutputs() {}
 
-void TForm1::WriteKmtronicOutputs() {}
-
-void TForm1::WriteDenkoviOutputs() {}
-
 // Each settings handler ends in SaveSetupAndApply.
 void TForm1::ComboBox1Change() { SaveSetupAndApply(); }
 
