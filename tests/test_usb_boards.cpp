@@ -76,6 +76,23 @@ TEST(SerialDevice, OnlySerialAndPseudoTerminalsMayBeOpened) {
     EXPECT_FALSE(IsSerialTerminalPath(QString::fromUtf8(path))) << path;
 }
 
+// The library's wrapper never hands a handle it did not open to libftdi.
+TEST(LibFtdiHandles, HandlesNeverOpenedAreRefusedWithoutTouchingAnyDevice) {
+  LibFtdi ft;
+  uint8_t byte = 0x02;
+  uint32_t written = 7;
+  for (TFtHandle handle : {TFtHandle{0}, TFtHandle{1}, TFtHandle{99}}) {
+    EXPECT_EQ(ft.Close(handle), ftInvalidHandle);
+    EXPECT_EQ(ft.SetBaudRate(handle, 921600), ftInvalidHandle);
+    EXPECT_EQ(ft.SetBitMode(handle, 0xFF, 4), ftInvalidHandle);
+    EXPECT_EQ(ft.Write(handle, &byte, 1, written), ftInvalidHandle);
+  }
+  EXPECT_EQ(written, 7u);
+  TFtHandle handle = 5;
+  EXPECT_EQ(ft.Open(-1, handle), ftDeviceNotFound);
+  EXPECT_EQ(handle, 5u);
+}
+
 // Neither board's service there at all: a failure like any other, never a crash.
 TEST(UsbBoards, WithoutTheServicesBothBoardsReportErr) {
   Kettle k{Kettle::NoWindow};
