@@ -10,6 +10,7 @@
 #include "platform/application_events.h"
 #include "platform/controls.h"
 #include "platform/file_dialogs.h"
+#include "platform/ftdi.h"
 #include "platform/platform.h"
 #include "platform/timer.h"
 #include "platform/textfile.h"
@@ -437,6 +438,16 @@ public:
   void LayoutRecipeButtons();    // ui/layout_recipe_buttons.cpp
   // ---- records: process log file
   void LogTimerTimer();             // one line per LogTimer period into LogTextFile
+  // ---- relay: the two USB relay boards
+  // The Denkovi board's state, kept from one update to the next; not part of the outputs,
+  // which start-up and shutdown clear, as the handle must survive them.
+  int DenkoviOutputSum = 0;
+  uint8_t DenkoviOutputByte = 0;
+  TFtHandle FtHandle = 0;              // closed at the next update if a failed one left it open
+  int FtStatus = 0;                    // of the last library call, 0 = success
+  uint32_t FtBytesWritten = 0;
+  void OpenKmtronicPort();
+  void CloseKmtronicPort();
 
   // ---- pages
   TPageControl* PageControl1 = nullptr;

@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 
 #include "platform/application.h"
 #include "platform/dispatch.h"
@@ -66,6 +67,72 @@ void WriteFileBytes(const QString& path, const QByteArray& bytes) {
   f.write(bytes);
 }
 
+int FakeFtdi::Status(const std::string& op, TFtHandle handle) const {
+  if (!open.contains(handle)) return ftInvalidHandle;
+  const auto f = failing.find(op);
+  return f == failing.end() ? ftOk : f->second;
+}
+
+namespace {
+std::string Hex(unsigned v) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02x", v);
+  return text;
+}
+std::string H(TFtHandle handle) { return "h" + std::to_string(handle); }
+}  // namespace
+
+int FakeFtdi::Open(int deviceIndex, TFtHandle& handle) {
+  int status = ftOk;
+  if (failing.contains("Open")) status = failing.at("Open");
+  else if (!boards.contains(deviceIndex)) status = ftDeviceNotFound;
+  else
+    for (const auto& [h, index] : open)
+      if (index == deviceIndex) status = ftDeviceNotOpened;
+  std::string call = "Open(" + std::to_string(deviceIndex) + ")=" + std::to_string(status);
+  if (status == ftOk) {
+    handle = next_++;
+    open[handle] = deviceIndex;
+    call += " " + H(handle);
+  }
+  calls.push_back(call);
+  return status;
+}
+
+int FakeFtdi::SetBaudRate(TFtHandle handle, int baudRate) {
+  const int status = Status("SetBaudRate", handle);
+  calls.push_back("SetBaudRate(" + H(handle) + "," + std::to_string(baudRate) + ")=" + std::to_string(status));
+  return status;
+}
+
+int FakeFtdi::SetBitMode(TFtHandle handle, uint8_t pinMask, uint8_t mode) {
+  const int status = Status("SetBitMode", handle);
+  calls.push_back("SetBitMode(" + H(handle) + "," + Hex(pinMask) + "," + std::to_string(mode) + ")=" +
+                  std::to_string(status));
+  return status;
+}
+
+int FakeFtdi::Write(TFtHandle handle, const uint8_t* data, uint32_t count, uint32_t& written) {
+  const int status = Status("Write", handle);
+  std::string call = "Write(" + H(handle);
+  for (uint32_t i = 0; i < count; ++i) call += "," + Hex(data[i]);
+  calls.push_back(call + ")=" + std::to_string(status));
+  if (status == ftOk) {
+    written = shortWrite ? 0 : count;
+    if (!shortWrite)
+      for (uint32_t i = 0; i < count; ++i) bytes.emplace_back(open.at(handle), data[i]);
+  }
+  return status;
+}
+
+int FakeFtdi::Close(TFtHandle handle) {
+  int status = Status("Close", handle);
+  // A close that fails leaves the device open.
+  if (status == ftOk) open.erase(handle);
+  calls.push_back("Close(" + H(handle) + ")=" + std::to_string(status));
+  return status;
+}
+
 namespace {
 void CopyTree(const QString& from, const QString& into) {
   const QDir base(from);
@@ -101,7 +168,7 @@ Kettle::Kettle(Mode mode) {
 }
 
 void Kettle::Create(Mode mode) {
-  owned = std::make_unique<TForm1>(Platform{&clock, &scheduler, &dialogs, &port, appDir, &fileDialogs, &launcher});
+  owned = std::make_unique<TForm1>(Platform{&clock, &scheduler, &dialogs, &port, appDir, &fileDialogs, &launcher, &ftdi, &serial});
   form = owned.get();
   if (mode == Started || mode == Live) Dispatch([this] { form->FormCreate(); });
   if (mode == Started) form->Timer1->SetEnabled(false);

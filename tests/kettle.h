@@ -6,7 +6,10 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <map>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "form1.h"
@@ -14,7 +17,9 @@
 #include "platform/dialogs.h"
 #include "platform/file_dialogs.h"
 #include "platform/launcher.h"
+#include "platform/ftdi.h"
 #include "platform/port_output.h"
+#include "platform/serial.h"
 #include "platform/timer.h"
 
 using namespace std::chrono_literals;
@@ -116,6 +121,28 @@ QByteArray FileBytes(const QString& path);
 // Replaces a file's content; fails the test when it cannot be written.
 void WriteFileBytes(const QString& path, const QByteArray& bytes);
 
+// FTDI chips by device index. Records every call as text, such as "Open(0)=0 h1" or
+// "Write(h1,0x02)=0"; a board opened and not closed cannot be opened again, as with a real one.
+class FakeFtdi : public Ftdi {
+public:
+  int Open(int deviceIndex, TFtHandle& handle) override;
+  int SetBaudRate(TFtHandle handle, int baudRate) override;
+  int SetBitMode(TFtHandle handle, uint8_t pinMask, uint8_t mode) override;
+  int Write(TFtHandle handle, const uint8_t* data, uint32_t count, uint32_t& written) override;
+  int Close(TFtHandle handle) override;
+
+  std::set<int> boards;                // device indices of the boards plugged in
+  std::map<std::string, int> failing;  // operation name ("Open", "Write", ...) -> status it returns
+  bool shortWrite = false;             // Write succeeds but writes nothing
+  std::vector<std::string> calls;
+  std::vector<std::pair<int, uint8_t>> bytes;  // (device index, byte) that reached a board
+  std::map<TFtHandle, int> open;       // handle -> device index
+
+private:
+  int Status(const std::string& op, TFtHandle handle) const;
+  TFtHandle next_ = 1;
+};
+
 // Copies the built program folder (without the binary) into a fresh temporary folder.
 QString MakeProgramFolder(const QString& into);
 
@@ -140,6 +167,8 @@ struct Kettle {
   ScriptedFileDialogs fileDialogs{scheduler};
   FakePort port;
   FakeLauncher launcher;
+  FakeFtdi ftdi;        // no board plugged in until a test adds one
+  TBlockSerial serial;  // the real port class; tests give it a pseudo-terminal
   std::unique_ptr<TForm1> owned;
   TForm1* form = nullptr;
 };

@@ -75,7 +75,8 @@ struct RelayKettle {
 
 private:
   TForm1& Build() {
-    k.owned = std::make_unique<TForm1>(Platform{&k.clock, &k.scheduler, &k.dialogs, &port, k.appDir, nullptr, &k.launcher});
+    k.owned = std::make_unique<TForm1>(
+        Platform{&k.clock, &k.scheduler, &k.dialogs, &port, k.appDir, nullptr, &k.launcher, &k.ftdi, &k.serial});
     k.form = k.owned.get();
     return *k.form;
   }

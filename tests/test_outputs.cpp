@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "kettle.h"
+#include "pseudo_terminal.h"
 #include "relay/output_rules.h"
 
 namespace {
@@ -160,15 +161,19 @@ TEST_F(Outputs, StatusBoxesAreSetBeforeTheByteIsWritten) {
 }
 
 TEST_F(Outputs, OtherInterfacesShowTheirBoxesAndLeaveThePortAlone) {
-  struct Case { const char* iface; const char* card; const char* status; const char* port; };
+  // Both boards plugged in, so that the port box keeps what the dispatcher put there.
+  PseudoTerminal board;
+  ASSERT_TRUE(board.ok());
+  k.ftdi.boards.insert(2);
+  struct Case { const char* iface; const char* card; const char* status; QString port; };
   for (const Case& c : std::vector<Case>{
            {"BATCH", "Denkovi", "off", ""},
-           {"USB", "KMTronic", "USB", "COM3"},
+           {"USB", "KMTronic", "USB", board.path()},
            {"USB", "Denkovi", "USB", "2"},
        }) {
     f.Setup.HardwareInterface = QString::fromUtf8(c.iface);
     f.Setup.UsbCardType = QString::fromUtf8(c.card);
-    f.Setup.KmtronicComPort = QStringLiteral("COM3");
+    f.Setup.KmtronicComPort = board.path();
     f.Setup.DenkoviDeviceIndex = 2;
     f.Edit51->SetText(QStringLiteral("x"));
     f.Edit52->SetText(QStringLiteral("x"));

@@ -8,11 +8,13 @@
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/file_dialogs.h"
+#include "platform/ftdi.h"
 #include "platform/dispatch.h"
 #include "platform/launcher.h"
 #include "platform/port_output.h"
 #include "platform/paths.h"
 #include "platform/qt_dialogs.h"
+#include "platform/serial.h"
 
 namespace {
 
@@ -44,13 +46,15 @@ int main(int argc, char** argv) {
   SystemPortOutput port;
   QtFileDialogs fileDialogs;
   SystemProcessLauncher launcher;
+  LibFtdi ftdi;
+  TBlockSerial serial;
   TApplication& a = Application();
   a.Title = QStringLiteral("Zymatron");
   a.TimeSource = &clock;
   a.Timers = &scheduler;
   a.Dialogs = &dialogs;
 
-  Platform platform{&clock, &scheduler, &dialogs, &port, ProgramDir(), &fileDialogs, &launcher};
+  Platform platform{&clock, &scheduler, &dialogs, &port, ProgramDir(), &fileDialogs, &launcher, &ftdi, &serial};
   TForm1 form(platform);
   // A system shutdown or Ctrl-C in the terminal ends the program as a confirmed close does,
   // without asking: nobody may be there to answer.

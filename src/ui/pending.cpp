@@ -2,9 +2,6 @@
 // folder, with its whole behaviour, when that subsystem is built.
 #include "form1.h"
 
-void TForm1::WriteKmtronicOutputs() {}
-
-void TForm1::WriteDenkoviOutputs() {}
 
 // Each settings handler ends in SaveSetupAndApply.
 void TForm1::ComboBox1Change() { SaveSetupAndApply(); }
