@@ -8,18 +8,5 @@ void TForm1::WriteKmtronicOutputs() {}
 
 void TForm1::WriteDenkoviOutputs() {}
 
-// Each settings handler ends in SaveSetupAndApply.
-void TForm1::ComboBox1Change() { SaveSetupAndApply(); }
-
-void TForm1::ComboBox2Change() { SaveSetupAndApply(); }
-
-void TForm1::ComboBox28Change() { SaveSetupAndApply(); }
-
-void TForm1::ComboBox30Change() { SaveSetupAndApply(); }
-
-void TForm1::ComboBox32Change() { SaveSetupAndApply(); }
-
-void TForm1::ComboBox33Change() { SaveSetupAndApply(); }
-
 // One-shot: it fires once after start-up.
 void TForm1::StartTimerTimer() { StartTimer->SetEnabled(false); }
