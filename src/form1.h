@@ -448,6 +448,45 @@ public:
   uint32_t FtBytesWritten = 0;
   void OpenKmtronicPort();
   void CloseKmtronicPort();
+  // ---- settings tab: the forwarders, hystereses, extended panel and reset
+  // Each forwarder only saves and sends the outputs again (settings/settings_tab.cpp).
+  void ComboBox3Change();
+  void ComboBox4Change();
+  void ComboBox5Change();
+  void ComboBox6Change();
+  void ComboBox7Change();
+  void ComboBox8Change();
+  void ComboBox9Change();
+  void ComboBox10Change();
+  void ComboBox11Change();
+  void ComboBox12Change();
+  void ComboBox13Change();
+  void ComboBox14Change();
+  void ComboBox15Change();
+  void ComboBox16Change();
+  void ComboBox17Change();
+  void ComboBox18Change();
+  void ComboBox19Change();
+  void ComboBox20Change();
+  void ComboBox21Change();
+  void ComboBox22Change();
+  void ComboBox23Change();
+  void ComboBox24Change();
+  void ComboBox25Change();
+  void ComboBox27Change();
+  void Edit54Exit();
+  void Edit55Exit();
+  void Edit56Exit();
+  void Edit57Exit();
+  void Edit58Exit();
+  void Edit59Exit();
+  void Edit60Exit();
+  void Edit61Exit();
+  void Edit62Exit();
+  void ComboBox26Change();             // heating hysteresis
+  void ComboBox29Change();             // cooling hysteresis
+  void CheckBox31Click();              // extended-parameter panel Panel14
+  void Button2Click();                 // reset to the standard settings
 
   // ---- pages
   TPageControl* PageControl1 = nullptr;

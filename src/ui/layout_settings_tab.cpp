@@ -2,6 +2,8 @@
 // pulse and gradient, hystereses, heating rate, sensor file, process parameters, and the
 // sensor scripts along the bottom. The top right (x 600..960, y 4..60) holds the port
 // status fields of the relay output.
+#include <utility>
+
 #include "form1.h"
 #include "settings/setup_lines.h"
 
@@ -114,7 +116,6 @@ void TForm1::LayoutSettingsTab() {
   CheckBox35 = new TCheckBox(GroupBox1, u"Batchausgabe zyklisch wiederholen"_s);
   CheckBox35->SetBounds(lx, y + 6, 296, 20);
   CheckBox35->SetHint(u"Zyklisches wiederholen der Batch-Dateien "_s);
-  CheckBox35->OnClick = [this] { CheckBox35Click(); };
   GroupBox3->SetVisible(false);
   GroupBox1->SetVisible(false);
 
@@ -194,7 +195,6 @@ void TForm1::LayoutSettingsTab() {
   ComboBox32 = new TComboBox(Panel14, {u"Sekunden"_s, u"Minuten"_s, u"Stunden"_s}, u"Sekunden"_s);
   ComboBox33 = new TComboBox(Panel14, {u"5 Sekunden"_s, u"30 Sekunden"_s, u"1 Minute"_s, u"5 Minuten"_s},
                              u"5 Sekunden"_s);
-  ComboBox31->OnChange = [this] { ComboBox31Change(); };
   struct SelectorRow {
     TComboBox* combo;
     QString caption, hint;
@@ -242,4 +242,36 @@ void TForm1::LayoutSettingsTab() {
     s.autostart->OnClick = [this, click = s.click] { (this->*click)(); };
     x += s.width + 2;
   }
+
+  // Every change of the tab runs its handler; the path fields save when focus leaves them.
+  using Handler = void (TForm1::*)();
+  const std::pair<TComboBox*, Handler> combos[] = {
+      {ComboBox1, &TForm1::ComboBox1Change},   {ComboBox2, &TForm1::ComboBox2Change},
+      {ComboBox3, &TForm1::ComboBox3Change},   {ComboBox4, &TForm1::ComboBox4Change},
+      {ComboBox5, &TForm1::ComboBox5Change},   {ComboBox6, &TForm1::ComboBox6Change},
+      {ComboBox7, &TForm1::ComboBox7Change},   {ComboBox8, &TForm1::ComboBox8Change},
+      {ComboBox9, &TForm1::ComboBox9Change},   {ComboBox10, &TForm1::ComboBox10Change},
+      {ComboBox11, &TForm1::ComboBox11Change}, {ComboBox12, &TForm1::ComboBox12Change},
+      {ComboBox13, &TForm1::ComboBox13Change}, {ComboBox14, &TForm1::ComboBox14Change},
+      {ComboBox15, &TForm1::ComboBox15Change}, {ComboBox16, &TForm1::ComboBox16Change},
+      {ComboBox17, &TForm1::ComboBox17Change}, {ComboBox18, &TForm1::ComboBox18Change},
+      {ComboBox19, &TForm1::ComboBox19Change}, {ComboBox20, &TForm1::ComboBox20Change},
+      {ComboBox21, &TForm1::ComboBox21Change}, {ComboBox22, &TForm1::ComboBox22Change},
+      {ComboBox23, &TForm1::ComboBox23Change}, {ComboBox24, &TForm1::ComboBox24Change},
+      {ComboBox25, &TForm1::ComboBox25Change}, {ComboBox26, &TForm1::ComboBox26Change},
+      {ComboBox27, &TForm1::ComboBox27Change}, {ComboBox28, &TForm1::ComboBox28Change},
+      {ComboBox29, &TForm1::ComboBox29Change}, {ComboBox30, &TForm1::ComboBox30Change},
+      {ComboBox31, &TForm1::ComboBox31Change}, {ComboBox32, &TForm1::ComboBox32Change},
+      {ComboBox33, &TForm1::ComboBox33Change},
+  };
+  for (const auto& [combo, handler] : combos) combo->OnChange = [this, h = handler] { (this->*h)(); };
+  const std::pair<TEdit*, Handler> edits[] = {
+      {Edit54, &TForm1::Edit54Exit}, {Edit55, &TForm1::Edit55Exit}, {Edit56, &TForm1::Edit56Exit},
+      {Edit57, &TForm1::Edit57Exit}, {Edit58, &TForm1::Edit58Exit}, {Edit59, &TForm1::Edit59Exit},
+      {Edit60, &TForm1::Edit60Exit}, {Edit61, &TForm1::Edit61Exit}, {Edit62, &TForm1::Edit62Exit},
+  };
+  for (const auto& [edit, handler] : edits) edit->OnExit = [this, h = handler] { (this->*h)(); };
+  CheckBox35->OnClick = [this] { CheckBox35Click(); };
+  CheckBox31->OnClick = [this] { CheckBox31Click(); };
+  Button2->OnClick = [this] { Button2Click(); };
 }

@@ -3,18 +3,5 @@
 #include "form1.h"
 
 
-// Each settings handler ends in SaveSetupAndApply.
-void TForm1::ComboBox1Change() { SaveSetupAndApply(); }
-
-void TForm1::ComboBox2Change() { SaveSetupAndApply(); }
-
-void TForm1::ComboBox28Change() { SaveSetupAndApply(); }
-
-void TForm1::ComboBox30Change() { SaveSetupAndApply(); }
-
-void TForm1::ComboBox32Change() { SaveSetupAndApply(); }
-
-void TForm1::ComboBox33Change() { SaveSetupAndApply(); }
-
 // One-shot: it fires once after start-up.
 void TForm1::StartTimerTimer() { StartTimer->SetEnabled(false); }
