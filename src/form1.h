@@ -413,6 +413,24 @@ public:
   void EnterUndecidedModes();       // every press of Start: the next ticks decide anew
   void LayoutProcessOptions();      // ui/layout_process_options.cpp
 
+  // ---- sensor scripts, simulation and watchdog
+  TButton* Button20 = nullptr;     // simulation on / off on Panel12; its caption is the state
+  TTrackBar* TrackBar1 = nullptr;  // the simulated temperature, along the thermometer
+  TLabel* Label66 = nullptr;       // "Temperaturmessung simuliert"
+  TCheckBox* CheckBox33 = nullptr; // "Sensor überwachen"
+  long double SimulatedTemperature = 0.0L;
+  TTextFile SimulationTextFile;
+  QString WatchdogPreviousLine;    // LastTemperatureLine at the previous active check
+  void Button26Click();            // the three sensor scripts
+  void Button27Click();
+  void Button28Click();
+  void StartSensorBatch(int batch);
+  void Image1DblClick();           // starts the script tried last again
+  void Button20Click();
+  void SimulationTimerTimer();
+  void UeberwachungstimerTimer();
+  void LayoutSensorScripts();      // ui/layout_sensor_scripts.cpp
+
   // ---- pages
   TPageControl* PageControl1 = nullptr;
   TTabSheet* TabSheet1 = nullptr;  // "Brauprozess"

@@ -88,7 +88,7 @@ Kettle::Kettle(Mode mode) {
 }
 
 void Kettle::Create(Mode mode) {
-  owned = std::make_unique<TForm1>(Platform{&clock, &scheduler, &dialogs, &port, appDir, &fileDialogs});
+  owned = std::make_unique<TForm1>(Platform{&clock, &scheduler, &dialogs, &port, appDir, &fileDialogs, &launcher});
   form = owned.get();
   if (mode == Started || mode == Live) Dispatch([this] { form->FormCreate(); });
   if (mode == Started) form->Timer1->SetEnabled(false);

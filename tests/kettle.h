@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/file_dialogs.h"
+#include "platform/launcher.h"
 #include "platform/port_output.h"
 #include "platform/timer.h"
 
@@ -85,6 +86,21 @@ public:
   std::vector<Write> writes;
 };
 
+// Records every start; each succeeds unless `succeeds` is cleared.
+class FakeLauncher : public ProcessLauncher {
+public:
+  struct Call {
+    QString file, workingDir;
+    ShowMode mode;
+  };
+  bool Run(const QString& file, const QString& workingDir, ShowMode mode) override {
+    runs.push_back({file, workingDir, mode});
+    return succeeds;
+  }
+  std::vector<Call> runs;
+  bool succeeds = true;
+};
+
 // Copies the built program folder (without the binary) into a fresh temporary folder.
 QString MakeProgramFolder(const QString& into);
 
@@ -108,6 +124,7 @@ struct Kettle {
   ScriptedDialogs dialogs{scheduler};
   ScriptedFileDialogs fileDialogs{scheduler};
   FakePort port;
+  FakeLauncher launcher;
   std::unique_ptr<TForm1> owned;
   TForm1* form = nullptr;
 };

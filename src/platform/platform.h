@@ -7,6 +7,7 @@ class Scheduler;
 class DialogService;
 class PortOutput;
 class FileDialogs;
+class ProcessLauncher;
 
 // The services a test replaces; main.cpp wires the real ones.
 struct Platform {
@@ -16,4 +17,5 @@ struct Platform {
   PortOutput* port = nullptr;
   QString appDir;  // the program's own folder, with a trailing separator
   FileDialogs* fileDialogs = nullptr;  // open, save and print dialogs
+  ProcessLauncher* launcher = nullptr;
 };

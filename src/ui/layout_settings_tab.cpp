@@ -242,4 +242,5 @@ void TForm1::LayoutSettingsTab() {
     s.autostart->OnClick = [this, click = s.click] { (this->*click)(); };
     x += s.width + 2;
   }
+  LayoutSensorScripts();
 }

@@ -21,5 +21,3 @@ void TForm1::ComboBox32Change() { SaveSetupAndApply(); }
 
 void TForm1::ComboBox33Change() { SaveSetupAndApply(); }
 
-// One-shot: it fires once after start-up.
-void TForm1::StartTimerTimer() { StartTimer->SetEnabled(false); }
