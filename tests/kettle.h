@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -86,19 +87,28 @@ public:
   std::vector<Write> writes;
 };
 
-// Records every start; each succeeds unless `succeeds` is cleared.
+// Records every file it is asked to run; `starts` decides whether the start succeeds, and
+// `onRun` runs while the call is in progress (as a timer would under a modal message).
 class FakeLauncher : public ProcessLauncher {
 public:
   struct Call {
-    QString file, workingDir;
+    QString file;
+    QString workingDir;
     ShowMode mode;
   };
   bool Run(const QString& file, const QString& workingDir, ShowMode mode) override {
     runs.push_back({file, workingDir, mode});
-    return succeeds;
+    if (onRun) onRun(runs.back());
+    return starts(file);
+  }
+  std::vector<QString> Files() const {
+    std::vector<QString> files;
+    for (const Call& c : runs) files.push_back(c.file);
+    return files;
   }
   std::vector<Call> runs;
-  bool succeeds = true;
+  std::function<bool(const QString& file)> starts = [](const QString&) { return true; };
+  std::function<void(const Call&)> onRun;
 };
 
 // Copies the built program folder (without the binary) into a fresh temporary folder.

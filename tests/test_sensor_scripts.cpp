@@ -2,7 +2,9 @@
 // the autostart half a second after start-up.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "kettle.h"
 #include "platform/dialogs.h"
@@ -40,9 +42,12 @@ TEST_F(SensorScripts, EachButtonStartsItsScriptInTheDigitempFolder) {
   EXPECT_EQ(k.launcher.runs.size(), 2u) << "each press starts another instance";
 }
 
+// As the real launcher does, a file that is not there cannot start.
 TEST_F(SensorScripts, AScriptThatCannotStartIsReportedAndTheDoubleClickTriesItAgain) {
-  k.launcher.succeeds = false;
-  f.Button27->Click();
+  k.launcher.starts = [](const QString& file) { return QFileInfo(file).isFile(); };
+  const QString folder = k.path("Digitemp");
+  ASSERT_TRUE(QDir().rename(folder, folder + ".weg"));
+  f.Button26->Click();
   ASSERT_EQ(k.dialogs.shown.size(), 1u);
   const DialogRequest& r = k.dialogs.shown[0].request;
   EXPECT_EQ(r.text, QString::fromUtf8(kFailed));
@@ -50,14 +55,15 @@ TEST_F(SensorScripts, AScriptThatCannotStartIsReportedAndTheDoubleClickTriesItAg
   EXPECT_EQ(r.Captions(), QStringList{"OK"});
   EXPECT_EQ(r.x, f.Left() + 350);
   EXPECT_EQ(r.y, f.Top() + 250);
-  EXPECT_EQ(f.LastSensorBatch, 2) << "set whether the start succeeded or not";
+  EXPECT_EQ(f.LastSensorBatch, 1) << "set whether the start succeeded or not";
 
-  k.launcher.succeeds = true;
   f.Image1->DblClick();
-  ASSERT_EQ(k.launcher.runs.size(), 2u);
-  EXPECT_EQ(k.launcher.runs[1].file, Script("Digitemp_variabel.bat"));
-  EXPECT_EQ(k.launcher.runs[1].mode, ProcessLauncher::ShowNormal);
-  EXPECT_EQ(k.dialogs.shown.size(), 1u);
+  EXPECT_EQ(k.dialogs.shown.size(), 2u) << "each attempt is reported";
+  ASSERT_TRUE(QDir().rename(folder + ".weg", folder));
+  f.Image1->DblClick();
+  EXPECT_EQ(k.launcher.Files(), std::vector<QString>(3, Script("Digitemp.bat")));
+  EXPECT_EQ(k.launcher.runs[2].mode, ProcessLauncher::Minimize);
+  EXPECT_EQ(k.dialogs.shown.size(), 2u);
 }
 
 TEST_F(SensorScripts, TheDoubleClickDoesNothingBeforeAnyScriptWasTried) {
@@ -130,7 +136,7 @@ TEST(SensorAutostart, StartsTheTickedScriptOnceHalfASecondAfterStartUp) {
 
 TEST(SensorAutostart, AFailingAutostartIsReportedOnceAndNotRepeatedWhileItsMessageIsOpen) {
   std::unique_ptr<Kettle> k = WithAutostart("001");
-  k->launcher.succeeds = false;
+  k->launcher.starts = [](const QString&) { return false; };
   k->dialogs.Answer(mrOk, 3s);
   k->advance(10s);
   EXPECT_EQ(Started(*k), std::vector<QString>{"Externe_Sensorsoftware.bat"});

@@ -17,5 +17,5 @@ struct Platform {
   PortOutput* port = nullptr;
   QString appDir;  // the program's own folder, with a trailing separator
   FileDialogs* fileDialogs = nullptr;  // open, save and print dialogs
-  ProcessLauncher* launcher = nullptr;
+  ProcessLauncher* launcher = nullptr;  // batch files and sensor scripts
 };

@@ -27,8 +27,11 @@ void TForm1::LayoutSensorScripts() {
   Label66->SetVisible(false);
   SimulationTimer->OnTimer = [this] { SimulationTimerTimer(); };
 
-  CheckBox33 = new TCheckBox(Panel2, u"Sensor überwachen"_s, true);
-  CheckBox33->SetBounds(6, 120, 140, 22);
+  // The start-up settings keep this box too; whichever layout comes first makes it.
+  if (!CheckBox33) {
+    CheckBox33 = new TCheckBox(Panel2, u"Sensor überwachen"_s, true);
+    CheckBox33->SetBounds(6, 120, 140, 22);
+  }
   CheckBox33->SetHint(u"Sensorüberwachung:\r\nÄndert sich die Temperatur-Log-Datei zu lange nicht\r\n"
                       u"wird ein Alarm ausgelöst."_s);
   Ueberwachungstimer->OnTimer = [this] { UeberwachungstimerTimer(); };
