@@ -487,6 +487,22 @@ public:
   void ComboBox29Change();             // cooling hysteresis
   void CheckBox31Click();              // extended-parameter panel Panel14
   void Button2Click();                 // reset to the standard settings
+  // ---- sensor scripts, simulation and watchdog
+  TButton* Button20 = nullptr;     // simulation on / off on Panel12; its caption is the state
+  TTrackBar* TrackBar1 = nullptr;  // the simulated temperature, along the thermometer
+  TLabel* Label66 = nullptr;       // "Temperaturmessung simuliert"
+  long double SimulatedTemperature = 0.0L;
+  TTextFile SimulationTextFile;
+  QString WatchdogPreviousLine;    // LastTemperatureLine at the previous active check
+  void Button26Click();            // the three sensor scripts
+  void Button27Click();
+  void Button28Click();
+  void StartSensorBatch(int batch);
+  void Image1DblClick();           // starts the script tried last again
+  void Button20Click();
+  void SimulationTimerTimer();
+  void UeberwachungstimerTimer();
+  void LayoutSensorScripts();      // ui/layout_sensor_scripts.cpp
 
   // ---- pages
   TPageControl* PageControl1 = nullptr;

@@ -58,6 +58,7 @@ struct ProcessLog : ::testing::Test {
     SetRest(f, 1, "50", "20");
     f.ActualTemperature = 21.0625L;
     k.clock.SetNow(pressed);
+    f.CheckBox33->SetChecked(false);  // the temperature tick is held: the watchdog would warn
   }
   QStringList LogFiles() const { return QDir(k.path("log")).entryList({"log_*.log"}, QDir::Files); }
   QString LogPath() const { return k.path("log/log_Pils_01012000093005.log"); }

@@ -425,6 +425,7 @@ TEST_F(Sequencer, AMashOfSeveralHoursPassesThroughAllItsRests) {
     SetStirrer(f, i, "30", "90");
   }
   PickStartMode(f, "Temperaturunabhängig");
+  f.CheckBox33->SetChecked(false);  // the sensor is held still: the watchdog would warn
   Start();
   std::vector<int> current;
   for (int s = 0; s < 2 * 3600 + 20 * 60 + 10; ++s) {

@@ -292,6 +292,7 @@ TEST_F(Start, AFailedStartCanBeRepeatedOnceTheCauseIsMended) {
 }
 
 TEST_F(Start, AFailedResumeLeavesTheRunPaused) {
+  f.CheckBox33->SetChecked(false);  // the sensor is held still: the watchdog would warn
   SetRest(f, 1, "50", "60");
   SetStirrer(f, 1, "30", "30");
   PickStartMode(f, "Temperaturunabhängig");

@@ -335,6 +335,7 @@ TEST_F(Totals, TheRunEndsOneTickAfterTheLastRestReadsZero) {
 // A heating rate of 0 is offered by the settings: the heating takes no time and every tick
 // runs to its end.
 TEST_F(Totals, ARateOfZeroLeavesNoHeatingTimeAndTheRunGoesOn) {
+  f.CheckBox33->SetChecked(false);  // the sensor is held still: the watchdog would warn
   f.ComboBox27->SetText("0.0");
   PickStartMode(f, "Bei Rasttemperaturüberschreitung");
   ASSERT_EQ(f.Setup.HeatingRatePerMinute, 0.0L);

@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 
 #include "platform/dispatch.h"
@@ -193,6 +194,28 @@ void TImage::LoadFromFile(const QString& realPath) {
     throw Exception(QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(realPath));
   file_ = realPath;
   setPixmap(QPixmap::fromImage(image));
+}
+
+void TImage::DblClick() {
+  if (!isEnabled() || isHidden()) return;
+  Run(OnDblClick);
+}
+
+void TImage::mouseDoubleClickEvent(QMouseEvent* e) {
+  QLabel::mouseDoubleClickEvent(e);
+  if (e->button() == Qt::LeftButton) Run(OnDblClick);
+}
+
+// ---- TTrackBar
+TTrackBar::TTrackBar(QWidget* parent, int min, int max, int frequency, int position) : TControl(parent) {
+  setOrientation(Qt::Vertical);
+  setInvertedAppearance(true);  // Qt puts the minimum at the bottom
+  setInvertedControls(true);
+  setRange(min, max);
+  setTickInterval(frequency);
+  setTickPosition(QSlider::TicksBothSides);
+  setPageStep(frequency);
+  setValue(position);
 }
 
 void TImage::Clear() {

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <functional>
@@ -147,10 +148,25 @@ public:
   void LoadFromFile(const QString& realPath);
   void Clear();  // no picture, no file name
   const QString& FileName() const { return file_; }
+  TNotifyEvent OnDblClick;
+  void DblClick();  // as a brewer's double-click: nothing when disabled or hidden
+
+protected:
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
   bool stretch_;
   QString file_;
+};
+
+// A vertical track bar: Position runs from Min at the top end to Max at the bottom end and
+// is clamped to that range.
+class TTrackBar : public TControl<QSlider> {
+  Q_OBJECT
+public:
+  TTrackBar(QWidget* parent, int min, int max, int frequency, int position);
+  int Position() const { return value(); }
+  void SetPosition(int p) { setValue(p); }
 };
 
 // TGauge and TProgressBar: Progress is clamped to Min..Max on write and reads back clamped.

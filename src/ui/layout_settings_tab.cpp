@@ -274,4 +274,5 @@ void TForm1::LayoutSettingsTab() {
   CheckBox35->OnClick = [this] { CheckBox35Click(); };
   CheckBox31->OnClick = [this] { CheckBox31Click(); };
   Button2->OnClick = [this] { Button2Click(); };
+  LayoutSensorScripts();
 }

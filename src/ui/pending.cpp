@@ -3,5 +3,3 @@
 #include "form1.h"
 
 
-// One-shot: it fires once after start-up.
-void TForm1::StartTimerTimer() { StartTimer->SetEnabled(false); }
