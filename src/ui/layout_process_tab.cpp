@@ -195,4 +195,5 @@ void TForm1::LayoutProcessTab() {
   LayoutProcessTotals();
   LayoutProcessViews();
   LayoutProcessOptions();
+  LayoutProcessJumps();
 }
