@@ -53,14 +53,17 @@ void TForm1::BitBtn5Click() {
 }
 
 // The rest found waits again from its full duration; the tick run at once re-arms its
-// start, and the rests after it lose their highlight.
+// start, and the rests after it lose their highlight. Those rests are to be reached anew,
+// so none of them may keep a started clock (the restarted current rest, started again by
+// the tick of a press just before, or one a forward jump started): it would count from the
+// start of an earlier rest and keep that rest's target.
 void TForm1::BitBtn4Click() {
   if (!ProcessRunning) return;
   const TJump<TBackwardAction> jump = FindBackwardJump(ReadJumpRests(*this));
   if (const int i = jump.Rest) {
     RestRemaining[i]->SetText(RestDuration[i]->Text());
     RestGauge[i]->SetProgress(0);
-    RestTimingStarted[i] = false;
+    for (int j = i; j <= 10; ++j) RestTimingStarted[j] = false;
     if (jump.Kind == TBackwardAction::baReopenZero) ZeroRestPending[i] = true;
     if (i < 10) RestEnabled[i + 1]->SetColor(clBtnFace);
   }
