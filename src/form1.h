@@ -503,6 +503,13 @@ public:
   void SimulationTimerTimer();
   void UeberwachungstimerTimer();
   void LayoutSensorScripts();      // ui/layout_sensor_scripts.cpp
+  // ---- process: rest jumps, minute corrections and the end-of-rest brewer call
+  void BitBtn4Click();              // rest jump backward
+  void BitBtn5Click();              // rest jump forward
+  void BitBtn6Click();              // one minute more
+  void BitBtn7Click();              // one minute less
+  void MessageTimerTimer();         // the brewer-call poll
+  void LayoutProcessJumps();        // ui/layout_process_jumps.cpp
 
   // ---- pages
   TPageControl* PageControl1 = nullptr;

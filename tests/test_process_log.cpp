@@ -124,6 +124,7 @@ TEST_F(ProcessLog, TheBrewerCallRequestIsLoggedOnEveryLineWhileItWaits) {
   SetRest(f, 1, "50", "1");
   f.RestBrewerCall[1]->SetChecked(true);
   f.ActualTemperature = 50.0L;
+  f.MessageTimer->SetEnabled(false);  // nobody answers the call: the request stays
   f.BitBtn1->Click();
   k.advance(90s);
   ASSERT_TRUE(f.BrewerCallPending);

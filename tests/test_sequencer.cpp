@@ -227,6 +227,7 @@ TEST_F(Sequencer, ZeroRestHoldsTheRunUntilItsRuleIsMet) {
   SetRest(f, 1, "65", "0");
   SetRest(f, 2, "72", "30");
   f.CheckBox11->SetChecked(true);  // brewer call on the zero rest
+  f.MessageTimer->SetEnabled(false);  // the brewer-call poll held: the call waits for the test
   f.ActualTemperature = 60.0L;
   Start();
   EXPECT_TRUE(f.AnyZeroRest);

@@ -85,7 +85,9 @@ void Scheduler::Advance(uint64_t ms) {
     virtual_->SetMillis(t->due_);
     Fire(t);
   }
-  virtual_->SetMillis(target);
+  // A modal dialog inside a handler may have advanced the clock past the target already;
+  // time never runs backwards.
+  virtual_->SetMillis(std::max(target, clock_.Millis()));
 }
 
 void Scheduler::ArmQtTimer() {

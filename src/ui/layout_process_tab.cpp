@@ -196,4 +196,5 @@ void TForm1::LayoutProcessTab() {
   LayoutProcessViews();
   LayoutProcessOptions();
   LayoutRecipeButtons();
+  LayoutProcessJumps();
 }
