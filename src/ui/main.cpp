@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QSocketNotifier>
 #include <csignal>
 #include <fcntl.h>
@@ -39,6 +41,10 @@ bool CatchTerminationSignals() {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Qt's own dialogs (file, print) speak German like the rest of the window.
+  QTranslator qtGerman;
+  if (qtGerman.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    app.installTranslator(&qtGerman);
   const bool catchesSignals = CatchTerminationSignals();
   SystemClock clock;
   Scheduler scheduler(clock);
