@@ -4,7 +4,7 @@
 
 void TForm1::LayoutProcessAlarm() {
   Button1 = new TButton(Panel2, QStringLiteral("Alarm pulsen"));
-  Button1->SetBounds(300, 120, 134, 26);
+  Button1->SetBounds(320, 118, 114, 26);
   QFont bold = Button1->font();
   bold.setBold(true);
   Button1->setFont(bold);
