@@ -304,4 +304,22 @@ TEST_F(SettingsTab, AResetWithoutItsStandardFileStopsAtTheLoad) {
   EXPECT_EQ(ReadBytes(setupFile), before);
 }
 
+TEST(InterfaceChange, TheInterfaceLeftBehindGetsEverythingOffFirst) {
+  Kettle k;
+  TForm1& f = *k.form;
+  f.ComboBox1->UserPick(u"LPT"_s);
+  f.Button9->Click();  // heating on by hand
+  ASSERT_EQ(k.port.writes.back().value, f.Setup.LptHeatingBit);
+  k.port.writes.clear();
+  f.ComboBox1->UserPick(u"BATCH"_s);
+  ASSERT_FALSE(k.port.writes.empty());
+  EXPECT_EQ(k.port.writes.back().port, 888);
+  EXPECT_EQ(k.port.writes.back().value, 0) << "the parallel port no longer holds the heater on";
+  EXPECT_GT(f.Outputs.HeatingOut, 0) << "the heating stays on, now through the batch files";
+  EXPECT_EQ(f.Setup.HardwareInterface, u"BATCH"_s);
+  k.port.writes.clear();
+  f.ComboBox9->UserPick(u"1"_s);  // any other change writes nothing to the old port
+  EXPECT_TRUE(k.port.writes.empty());
+}
+
 }  // namespace
