@@ -162,6 +162,19 @@ TEST_F(TimedStart, AnUncheckedLeadTimeFromTheSettingsStartsOnce) {
   EXPECT_EQ(k.launcher.runs.size(), 1u);
 }
 
+TEST_F(TimedStart, AScriptThatFailsIsNotRetriedAndTheLeadTimeFollowsItsMessage) {
+  k.launcher.starts = [](const QString&) { return false; };
+  k.dialogs.Answer(1, 30s);
+  Arm(today, d.CheckBox3, "5");
+  k.advance(1s);
+  EXPECT_EQ(k.launcher.runs.size(), 1u);
+  EXPECT_EQ(k.dialogs.Texts().size(), 1u);
+  EXPECT_FALSE(f.ProcessRunning);
+  k.advance(6s);
+  EXPECT_TRUE(f.ProcessRunning);
+  EXPECT_EQ(k.launcher.runs.size(), 1u);
+}
+
 TEST_F(TimedStart, CancelAndStopDisarm) {
   f.BitBtn16->Click();
   d.BitBtn2->Click();
