@@ -511,6 +511,14 @@ public:
   void MessageTimerTimer();         // the brewer-call poll
   void LayoutProcessJumps();        // ui/layout_process_jumps.cpp
 
+  // ---- timed start: its button, the dialog poll and the two waits
+  TTimer* TimerDialogTimer = nullptr;  // polls whether the timed-start dialog was closed
+  void BitBtn16Click();
+  void TimerDialogTimerTimer();
+  void TimerTimerTimer();
+  void Timer3Timer();
+  void LayoutTimedStart();             // ui/timed_start.cpp
+
   // ---- pages
   TPageControl* PageControl1 = nullptr;
   TTabSheet* TabSheet1 = nullptr;  // "Brauprozess"

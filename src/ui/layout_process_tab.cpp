@@ -197,4 +197,5 @@ void TForm1::LayoutProcessTab() {
   LayoutProcessOptions();
   LayoutRecipeButtons();
   LayoutProcessJumps();
+  LayoutTimedStart();
 }
