@@ -539,6 +539,7 @@ public:
   void BitBtn15Click();
   void BitBtn14Click();
   void LayoutLogView();  // records/log_view.cpp
+  void BitBtn13Click();  // printed brew record, records/brew_record.cpp
 
   // ---- pages
   TPageControl* PageControl1 = nullptr;

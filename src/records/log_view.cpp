@@ -210,6 +210,7 @@ void TForm1::LayoutLogView() {
     ProgressBar[i]->SetVisible(false);
   }
   BitBtn12->OnClick = [this] { BitBtn12Click(); };
+  BitBtn13->OnClick = [this] { BitBtn13Click(); };
   Button18->OnClick = [this] { Button18Click(); };
   Button23->OnClick = [this] { Button23Click(); };
   Button24->OnClick = [this] { Button24Click(); };
