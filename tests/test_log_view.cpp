@@ -192,3 +192,12 @@ TEST(LogView, AutoUpdateRefreshesEveryThirtySeconds) {
   EXPECT_EQ(f.Button23->Caption(), u"AutoUpdate Ein"_s);
   EXPECT_FALSE(f.LogUpdateTimer->Enabled());
 }
+
+TEST(LogView, ChannelFourSeriesTitleFollowsTheRoleSelector) {
+  Kettle k(Kettle::Live);
+  TForm1& f = *k.form;
+  f.ComboBox28->UserPick(u"Heizung, Rührwerk, Kühlung, Alarm"_s);
+  EXPECT_EQ(f.Series5.Title, u"Kühlung     "_s);
+  f.ComboBox28->UserPick(u"Heizung, Rührwerk, Pumpe, Alarm"_s);
+  EXPECT_EQ(f.Series5.Title, u"Pumpe       "_s);
+}
