@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/application_events.h"
+#include "platform/charts.h"
 #include "platform/controls.h"
+#include "platform/string_grid.h"
 #include "platform/file_dialogs.h"
 #include "platform/ftdi.h"
 #include "platform/platform.h"
@@ -518,6 +520,33 @@ public:
   void TimerTimerTimer();
   void Timer3Timer();
   void LayoutTimedStart();             // ui/timed_start.cpp
+  // ---- records: log view, charts, zoom and scroll
+  TBitBtn* BitBtn13 = nullptr;   // "Log drucken"
+  TButton* Button19 = nullptr;   // "Zoom out"
+  TButton* Button24 = nullptr;   // "Zoom in"
+  TBitBtn* BitBtn15 = nullptr;   // scroll left
+  TBitBtn* BitBtn14 = nullptr;   // scroll right
+  TLabel* Label61 = nullptr;     // "Status Rast:"
+  std::array<TProgressBar*, 11> ProgressBar{};  // [1..10], rest progress over the chart
+  TStringGrid StringGrid1;
+  TChart Chart1, Chart2, Chart3, Chart4, Chart5;
+  TChartSeries Series1{QStringLiteral("Ist Temp"), Qt::red}, Series2{QStringLiteral("Soll Temp"), Qt::green},
+      Series3{QStringLiteral("Heizung     "), Qt::green}, Series4{QStringLiteral("Rührwerk  "), Qt::green},
+      Series5{QStringLiteral("Pumpe       "), Qt::green}, Series6{QStringLiteral("Alarm      "), Qt::red};
+  int ChartFirstRow = 0, ChartEndRow = 0, ZoomWidth = 0;
+  void LoadDelimitedFileIntoGrid(const QString& fileName, QChar delimiter, TStringGrid& grid);
+  void DrawLogCharts();
+  void SetFullChartView();
+  void BitBtn12Click();
+  void Button18Click();
+  void Button23Click();
+  void LogUpdateTimerTimer();
+  void Button24Click();
+  void Button19Click();
+  void BitBtn15Click();
+  void BitBtn14Click();
+  void LayoutLogView();  // records/log_view.cpp
+  void BitBtn13Click();  // printed brew record, records/brew_record.cpp
 
   // ---- pages
   TPageControl* PageControl1 = nullptr;

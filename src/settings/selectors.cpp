@@ -25,6 +25,7 @@ void TForm1::ComboBox28Change() {
   Label70->SetCaption(Relay4Role + u" Aus:"_s);
   Label78->SetCaption(Relay4Role + u" Relais:"_s);
   Label83->SetCaption(Relay4Role + u" Relais:"_s);
+  Series5.Title = Relay4Role.leftJustified(12);  // "Kühlung     " or "Pumpe       "
   SaveSetupAndApply();
 }
 

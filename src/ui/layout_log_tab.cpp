@@ -13,4 +13,5 @@ void TForm1::LayoutLogTab() {
   Button23->SetBounds(790, 130, 170, 30);
   Button23->SetHint(QStringLiteral("Grafik während des Brauprozesses zyklisch aktuallisieren."));
   Button23->SetEnabled(false);
+  LayoutLogView();
 }

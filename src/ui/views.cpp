@@ -33,10 +33,3 @@ void TForm1::BitBtn11Click() {
 // Every page change navigates the help browser; a help page that cannot be shown is no
 // reason to bother the brewer. It ends in the interface view, which saves the settings
 // and sends the outputs again.
-void TForm1::PageControl1Change() {
-  try {
-    WebBrowser1->Navigate(DataPath(QStringLiteral("Help\\Help.html")));
-  } catch (const Exception&) {
-  }
-  ComboBox1Change();
-}

@@ -1,0 +1,50 @@
+#pragma once
+// Chart model with the old chart library's axis rules: an axis refuses a minimum above its
+// maximum and a maximum below its minimum. Series keep their points in ascending x order,
+// equal x in the order added.
+#include <QColor>
+#include <QString>
+#include <vector>
+
+class EChartError : public std::exception {
+public:
+  const char* what() const noexcept override { return "Axis range refused"; }
+};
+
+class TChartAxis {
+public:
+  double Minimum() const { return min_; }
+  double Maximum() const { return max_; }
+  void SetMinimum(double v);  // EChartError when above Maximum
+  void SetMaximum(double v);  // EChartError when below Minimum
+  bool Automatic = true;
+  QString DateTimeFormat;
+
+private:
+  double min_ = 0, max_ = 0;
+};
+
+struct TChartPoint {
+  double x, y;
+};
+
+class TChartSeries {
+public:
+  TChartSeries(const QString& title, QColor color) : Title(title), Color(color) {}
+  QString Title;
+  QColor Color;
+  bool XDateTime = false;
+  void Clear() { points_.clear(); }
+  void AddXY(double x, double y);
+  const std::vector<TChartPoint>& Points() const { return points_; }
+
+private:
+  std::vector<TChartPoint> points_;
+};
+
+class TChart {
+public:
+  TChartAxis LeftAxis, BottomAxis;
+  std::vector<TChartSeries*> Series;  // attached series, not owned
+  void Attach(TChartSeries* s);
+};
