@@ -9,6 +9,7 @@
 
 #include "platform/application_events.h"
 #include "platform/charts.h"
+#include "platform/chart_view.h"
 #include "platform/controls.h"
 #include "platform/string_grid.h"
 #include "platform/file_dialogs.h"
@@ -529,6 +530,7 @@ public:
   TLabel* Label61 = nullptr;     // "Status Rast:"
   std::array<TProgressBar*, 11> ProgressBar{};  // [1..10], rest progress over the chart
   TStringGrid StringGrid1;
+  std::array<TChartView*, 5> ChartViews{};  // the five charts on screen, top to bottom
   TChart Chart1, Chart2, Chart3, Chart4, Chart5;
   TChartSeries Series1{QStringLiteral("Ist Temp"), Qt::red}, Series2{QStringLiteral("Soll Temp"), Qt::green},
       Series3{QStringLiteral("Heizung     "), Qt::green}, Series4{QStringLiteral("Rührwerk  "), Qt::green},

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtCharts/QLineSeries>
 
 #include "form1.h"
 #include "kettle.h"
@@ -200,4 +201,22 @@ TEST(LogView, ChannelFourSeriesTitleFollowsTheRoleSelector) {
   EXPECT_EQ(f.Series5.Title, u"Kühlung     "_s);
   f.ComboBox28->UserPick(u"Heizung, Rührwerk, Pumpe, Alarm"_s);
   EXPECT_EQ(f.Series5.Title, u"Pumpe       "_s);
+}
+
+TEST(LogViewOnScreen, TheFiveChartsShowWhatTheirModelsHold) {
+  Kettle k;
+  TForm1& f = *k.form;
+  f.PageControl1->UserSelect(f.TabSheet2);  // the demo log is drawn on the first visit
+  ASSERT_FALSE(f.Series1.Points().empty());
+  const std::array<std::vector<const TChartSeries*>, 5> expected{
+      {{&f.Series1, &f.Series2}, {&f.Series3}, {&f.Series4}, {&f.Series5}, {&f.Series6}}};
+  for (int i = 0; i < 5; ++i) {
+    const QList<QAbstractSeries*> shown = f.ChartViews[i]->chart()->series();
+    ASSERT_EQ(shown.size(), static_cast<qsizetype>(expected[i].size())) << "chart " << i + 1;
+    for (qsizetype s = 0; s < shown.size(); ++s) {
+      auto* line = static_cast<QLineSeries*>(shown[s]);
+      EXPECT_EQ(line->name(), expected[i][s]->Title);
+      EXPECT_EQ(static_cast<size_t>(line->count()), expected[i][s]->Points().size());
+    }
+  }
 }

@@ -94,6 +94,8 @@ void TForm1::DrawLogCharts() {
   } catch (const StopDrawing&) {
   } catch (const EChartError&) {
   }
+  for (TChartView* view : ChartViews)
+    if (view) view->Refresh();
 }
 
 void TForm1::SetFullChartView() {
@@ -185,6 +187,13 @@ void TForm1::BitBtn15Click() { ChartViewStep(*this, ScrollLeftStep); }
 
 void TForm1::LayoutLogView() {
   QWidget* tab = TabSheet2;
+  // Temperatures get the most room; the four on/off traces share the rest.
+  const std::array<TChart*, 5> charts{&Chart1, &Chart2, &Chart3, &Chart4, &Chart5};
+  const int tops[] = {2, 222, 316, 410, 504}, heights[] = {218, 92, 92, 92, 92};
+  for (int i = 0; i < 5; ++i) {
+    ChartViews[i] = new TChartView(tab, *charts[i]);
+    ChartViews[i]->SetBounds(2, tops[i], 780, heights[i]);
+  }
   BitBtn13 = new TBitBtn(tab, u"Log drucken"_s);
   BitBtn13->SetBounds(790, 50, 170, 30);
   BitBtn13->SetHint(u"Log-Datei drucken"_s);
