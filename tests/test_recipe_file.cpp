@@ -11,11 +11,6 @@
 
 namespace {
 
-QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 void Write(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -23,7 +18,7 @@ void Write(const QString& path, const QByteArray& bytes) {
 }
 
 QList<QByteArray> Lines(const QString& path) {
-  QList<QByteArray> lines = Bytes(path).split('\n');
+  QList<QByteArray> lines = FileBytes(path).split('\n');
   if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
   return lines;
 }
@@ -148,7 +143,7 @@ struct RecipeButtons : ::testing::Test {
 
 TEST_F(RecipeButtons, TheFirstStartTableIsSavedLineByLine) {
   Save(Recipe("Neu.rzt"));
-  EXPECT_EQ(Bytes(Recipe("Neu.rzt")), FileOf(FirstStartLines()));
+  EXPECT_EQ(FileBytes(Recipe("Neu.rzt")), FileOf(FirstStartLines()));
   EXPECT_TRUE(k.dialogs.shown.empty()) << "a new name asks nothing";
   EXPECT_EQ(f.RecipeName, "Neu");
   EXPECT_EQ(f.Caption(), "Zymatron V01.52 - Neu");
@@ -170,7 +165,7 @@ TEST_F(RecipeButtons, TheDialogsOfferTheRecipeFolderAndFilter) {
 TEST_F(RecipeButtons, SavingOverAFileSaysSoBeforeWriting) {
   Write(Recipe("Alt.rzt"), "alt\r\n");
   QByteArray whileAsked;
-  k.dialogs.onShow = [&](const DialogRequest&) { whileAsked = Bytes(Recipe("Alt.rzt")); };
+  k.dialogs.onShow = [&](const DialogRequest&) { whileAsked = FileBytes(Recipe("Alt.rzt")); };
   f.Edit1->SetText("66");
   Save(Recipe("Alt.rzt"));
   ASSERT_EQ(k.dialogs.shown.size(), 1u);
@@ -240,7 +235,7 @@ TEST_F(RecipeButtons, TheSampleRecipesLoadFromAnyFolder) {
     const QString shipped = QStringLiteral(ZYMATRON_SOURCE_DIR "/data/Rezepte/") + name;
     Load(shipped);
     Save(Recipe("Kopie.rzt"));
-    EXPECT_EQ(Bytes(Recipe("Kopie.rzt")), Bytes(shipped)) << name;
+    EXPECT_EQ(FileBytes(Recipe("Kopie.rzt")), FileBytes(shipped)) << name;
   }
 }
 

@@ -15,17 +15,6 @@ static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-QByteArray ReadBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-  f.write(bytes);
-}
-
 TEST(InterfaceGroup, OnlyTheExactNamesShowUsbOrLpt) {
   using G = TInterfaceGroup;
   for (const auto& [text, group] : std::vector<std::pair<QString, G>>{{u"USB"_s, G::igUsb},
@@ -44,7 +33,7 @@ struct SettingsTab : ::testing::Test {
   const QString setupFile = k.path("Setup/Setup.txt");
   const QString standardFile = k.path("Setup/Standard_Setup.txt");
 
-  QStringList Saved() const { return FromCp1252(ReadBytes(setupFile)).split(u"\r\n"_s); }
+  QStringList Saved() const { return FromCp1252(FileBytes(setupFile)).split(u"\r\n"_s); }
   QString SavedValue(int line) const { return Saved().value(line - 1).section(u';', -1); }
   std::vector<QString> ErrorBoxes() const {
     std::vector<QString> texts;
@@ -125,9 +114,9 @@ TEST_F(SettingsTab, EveryForwardingControlSavesItsTextAndSendsTheOutputs) {
 }
 
 TEST_F(SettingsTab, APathFieldSavesWhenFocusLeavesNotWhileTyping) {
-  const QByteArray before = ReadBytes(setupFile);
+  const QByteArray before = FileBytes(setupFile);
   f.Edit56->UserType(u"/opt/ruehrwerk-ein.sh"_s);
-  EXPECT_EQ(ReadBytes(setupFile), before);
+  EXPECT_EQ(FileBytes(setupFile), before);
   f.Edit56->Leave();
   EXPECT_EQ(SavedValue(17), "/opt/ruehrwerk-ein.sh");
   EXPECT_EQ(f.Setup.BatchStirrerOnFile, "/opt/ruehrwerk-ein.sh");
@@ -210,7 +199,7 @@ TEST_F(SettingsTab, AHysteresisTakesItsNumberAndKeepsItWhenTheTextIsNone) {
 // ---- extended parameters
 
 TEST_F(SettingsTab, TheExtendedPanelFollowsItsBoxWithANoticeAtEachTick) {
-  const QByteArray before = ReadBytes(setupFile);
+  const QByteArray before = FileBytes(setupFile);
   ASSERT_FALSE(f.Panel14->Visible());
   for (int tick = 1; tick <= 2; ++tick) {
     f.CheckBox31->Click();
@@ -227,7 +216,7 @@ TEST_F(SettingsTab, TheExtendedPanelFollowsItsBoxWithANoticeAtEachTick) {
     EXPECT_FALSE(f.Panel14->Visible());
     EXPECT_EQ(k.dialogs.shown.size(), size_t(tick));
   }
-  EXPECT_EQ(ReadBytes(setupFile), before);
+  EXPECT_EQ(FileBytes(setupFile), before);
 }
 
 // ---- reset
@@ -235,7 +224,7 @@ TEST_F(SettingsTab, TheExtendedPanelFollowsItsBoxWithANoticeAtEachTick) {
 TEST_F(SettingsTab, AResetThatIsNotConfirmedChangesNothing) {
   f.ComboBox1->UserPick(u"LPT"_s);
   f.ComboBox30->UserPick(u"Stunden"_s);
-  const QByteArray before = ReadBytes(setupFile);
+  const QByteArray before = FileBytes(setupFile);
   const size_t writes = k.port.writes.size();
   for (int answer : {mrAbort, mrCancel}) {
     k.dialogs.Answer(answer);
@@ -247,14 +236,14 @@ TEST_F(SettingsTab, AResetThatIsNotConfirmedChangesNothing) {
     EXPECT_EQ(r.x, f.Left() + 350);
     EXPECT_EQ(r.y, f.Top() + 250);
   }
-  EXPECT_EQ(ReadBytes(setupFile), before);
+  EXPECT_EQ(FileBytes(setupFile), before);
   EXPECT_EQ(k.port.writes.size(), writes);
   EXPECT_EQ(f.ComboBox1->Text(), "LPT");
   EXPECT_EQ(f.Label4->Caption(), "std.");
 }
 
 TEST_F(SettingsTab, AResetAppliesEveryStandardSelection) {
-  QStringList standard = FromCp1252(ReadBytes(standardFile)).split(u"\r\n"_s);
+  QStringList standard = FromCp1252(FileBytes(standardFile)).split(u"\r\n"_s);
   standard[1] = u"Steuerung über \"BATCH\", \"USB oder \"LPT\";LPT"_s;
   standard[7] = u"USB-Karten-Typ \"Denkovi\" oder \"KMTronic\";KMTronic"_s;
   standard[41] = u"Relais4;Pumpe"_s;
@@ -263,7 +252,7 @@ TEST_F(SettingsTab, AResetAppliesEveryStandardSelection) {
   standard[45] = u"Rührzeiteinheit;Minuten"_s;
   standard[46] = u"Logging-Takt;5€€€Minuten"_s;
   const QByteArray standardBytes = ToCp1252(standard.join(u"\r\n"_s));
-  WriteBytes(standardFile, standardBytes);
+  WriteFileBytes(standardFile, standardBytes);
   f.CheckBox31->Click();
   f.Button31->Click();
 
@@ -288,7 +277,7 @@ TEST_F(SettingsTab, AResetAppliesEveryStandardSelection) {
   EXPECT_FALSE(f.CheckBox31->Checked());
   EXPECT_FALSE(f.Panel14->Visible());
   EXPECT_EQ(Saved(), standard) << "the standard settings are saved as they are";
-  EXPECT_EQ(ReadBytes(standardFile), standardBytes) << "the standard file is only read";
+  EXPECT_EQ(FileBytes(standardFile), standardBytes) << "the standard file is only read";
   EXPECT_TRUE(ErrorBoxes().empty());
   EXPECT_EQ(k.port.writes.back().port, 888);
 }
@@ -296,12 +285,12 @@ TEST_F(SettingsTab, AResetAppliesEveryStandardSelection) {
 TEST_F(SettingsTab, AResetWithoutItsStandardFileStopsAtTheLoad) {
   ASSERT_TRUE(QFile::remove(standardFile));
   f.CheckBox31->Click();
-  const QByteArray before = ReadBytes(setupFile);
+  const QByteArray before = FileBytes(setupFile);
   f.Button2->Click();
   ASSERT_EQ(ErrorBoxes().size(), 1u);
   EXPECT_TRUE(f.CheckBox31->Checked());
   EXPECT_TRUE(f.Panel14->Visible());
-  EXPECT_EQ(ReadBytes(setupFile), before);
+  EXPECT_EQ(FileBytes(setupFile), before);
 }
 
 TEST(InterfaceChange, TheInterfaceLeftBehindGetsEverythingOffFirst) {

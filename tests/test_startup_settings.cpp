@@ -10,13 +10,8 @@
 
 namespace {
 
-QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 QList<QByteArray> Lines(const QString& path) {
-  QList<QByteArray> lines = Bytes(path).split('\n');
+  QList<QByteArray> lines = FileBytes(path).split('\n');
   if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
   for (QByteArray& l : lines) l.chop(1);  // the CR
   return lines;
