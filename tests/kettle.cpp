@@ -27,6 +27,13 @@ int ScriptedDialogs::Show(const DialogRequest& request) {
   return answer;
 }
 
+std::vector<QString> ScriptedDialogs::ErrorBoxTexts() const {
+  std::vector<QString> out;
+  for (const Shown& s : shown)
+    if (s.request.isErrorBox) out.push_back(s.request.text);
+  return out;
+}
+
 std::vector<QString> ScriptedDialogs::Texts() const {
   std::vector<QString> out;
   for (const Shown& s : shown) out.push_back(s.request.text);

@@ -36,6 +36,8 @@ public:
   int Show(const DialogRequest& request) override;
   // Texts of every dialog shown so far, in order.
   std::vector<QString> Texts() const;
+  // Texts of the error boxes among them.
+  std::vector<QString> ErrorBoxTexts() const;
   std::vector<Shown> shown;
   std::function<void(const DialogRequest&)> onShow;  // runs while the dialog is "open"
   bool open = false;

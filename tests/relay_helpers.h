@@ -58,12 +58,7 @@ struct RelayKettle {
     ~MissingPicture() { QFile::rename(path + QStringLiteral(".weg"), path); }
     QString path;
   };
-  std::vector<QString> ErrorBoxes() const {
-    std::vector<QString> texts;
-    for (const ScriptedDialogs::Shown& s : k.dialogs.shown)
-      if (s.request.isErrorBox) texts.push_back(s.request.text);
-    return texts;
-  }
+  std::vector<QString> ErrorBoxes() const { return k.dialogs.ErrorBoxTexts(); }
   // The error box text of a picture that cannot be loaded.
   QString PictureError(const QString& relative) const {
     return QStringLiteral("Datei %1 kann nicht geöffnet werden.").arg(f.DataPath(relative));

@@ -49,12 +49,7 @@ struct Brew {
     for (const QString& text : k.dialogs.Texts()) n += text == kEndMessage;
     return n;
   }
-  std::vector<QString> ErrorBoxes() const {
-    std::vector<QString> out;
-    for (const ScriptedDialogs::Shown& s : k.dialogs.shown)
-      if (s.request.isErrorBox) out.push_back(s.request.text);
-    return out;
-  }
+  std::vector<QString> ErrorBoxes() const { return k.dialogs.ErrorBoxTexts(); }
   QString Picture(TImage* image) const { return QFileInfo(image->FileName()).fileName(); }
   QStringList LogFiles() const { return QDir(k.path("log")).entryList({"log_*.log"}, QDir::Files); }
 
