@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Zymatron needs, only those that are missing.
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6charts6-dev libftdi1-dev
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libftdi1-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dseg
           qt6-translations-l10n)
 [ "${1:-}" = "--with-xvfb" ] && packages+=(xvfb xauth)
