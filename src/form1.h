@@ -521,6 +521,8 @@ public:
   void TimerTimerTimer();
   void Timer3Timer();
   void LayoutTimedStart();             // ui/timed_start.cpp
+  TDateTime TimedStartLastTick = 0;    // when the start moment was last looked at
+  void TakeOverTimedStartDialog();     // the closing poll's take-over of the dialog's choices
   // ---- records: log view, charts, zoom and scroll
   TBitBtn* BitBtn13 = nullptr;   // "Log drucken"
   TButton* Button19 = nullptr;   // "Zoom out"

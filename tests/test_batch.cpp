@@ -385,7 +385,7 @@ TEST_F(RealScripts, TheLauncherStartsOnlyAnExecutableFileInTheFolderGiven) {
   const QString odd = Script(u"Heizung Ein; echo x $(id) & 'q'"_s, u"seltsam"_s);
   ASSERT_TRUE(launcher.Run(odd, k.appDir, ProcessLauncher::Minimize));
   EXPECT_EQ(fifo.Read(1), QStringList{u"seltsam "_s + QDir(k.appDir).canonicalPath()});
-  ASSERT_TRUE(launcher.Run(Script(u"ohne-ordner"_s), QString(), ProcessLauncher::ShowNormal));
+  ASSERT_TRUE(launcher.Run(Script(u"ohne-ordner"_s), QString(), ProcessLauncher::Hide));
   EXPECT_EQ(fifo.Read(1), QStringList{u"ohne-ordner "_s + QDir::current().canonicalPath()});
 }
 

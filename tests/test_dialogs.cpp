@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -96,6 +97,30 @@ TEST_F(QtMessageDialog, ALongCaptionIsNotCutOff) {
   MessageDlgPosButtons("x", mtInformation, {mbOK, mbAbort}, {"OK", "Alarm pulsen und noch etwas länger"}, 0, 0);
   EXPECT_EQ(widest, narrowest);
   EXPECT_GT(widest, needed);
+}
+
+// A message box keeps the size it was built with; the error box stands centred on the main
+// window, or on the screen while no main window is shown.
+TEST_F(QtMessageDialog, FixedSizeAndTheErrorBoxCentred) {
+  QWidget window;
+  window.setWindowFlags(Qt::Window);
+  window.setGeometry(120, 90, 500, 360);
+  for (bool windowShown : {false, true}) {
+    SCOPED_TRACE(windowShown);
+    window.setVisible(windowShown);
+    QRect box;
+    QSize minimum, maximum;
+    WhenOpen([&](QWidget* dialog) {
+      box = dialog->frameGeometry();
+      minimum = dialog->minimumSize();
+      maximum = dialog->maximumSize();
+    });
+    ShowErrorBox(QStringLiteral("Datei nicht gefunden"));
+    EXPECT_EQ(minimum, maximum);
+    const QPoint centre = windowShown ? window.frameGeometry().center()
+                                      : QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((box.center() - centre).manhattanLength(), 2) << box.x() << "," << box.y();
+  }
 }
 
 // The form's dialogs in virtual time: the show event starts TimerDlgMove, whose tick 50 ms

@@ -37,7 +37,7 @@ TEST(SelectorRules, TextsCompareWholeAndExactly) {
            {u"5 Sekunden"_s, u"Pumpe"_s, u"min."_s, u"sek."_s, 5000},
            {u"30 Sekunden"_s, u"Pumpe"_s, u"min."_s, u"sek."_s, 30000},
            {u"1 Minute"_s, u"Pumpe"_s, u"min."_s, u"sek."_s, 60000},
-           {u"5 Minuten"_s, u"Pumpe"_s, u"min."_s, u"sek."_s, 500000},
+           {u"5 Minuten"_s, u"Pumpe"_s, u"min."_s, u"sek."_s, 300000},
            {u"5 minuten"_s, u"Pumpe"_s, u"min."_s, u"sek."_s, 5000},
            {u"1 Minuten"_s, u"Pumpe"_s, u"min."_s, u"sek."_s, 5000},
        }) {
@@ -167,7 +167,7 @@ TEST_F(Selectors, TheLogIntervalSetsOnlyThePeriodOfTheLogTimer) {
     f.LogTimer->SetEnabled(running);
     for (const auto& [text, ms] : std::vector<std::pair<QString, unsigned>>{{u"30 Sekunden"_s, 30000},
                                                                             {u"1 Minute"_s, 60000},
-                                                                            {u"5 Minuten"_s, 500000},
+                                                                            {u"5 Minuten"_s, 300000},
                                                                             {u"5 Sekunden"_s, 5000},
                                                                             {u"2 Minuten"_s, 5000}}) {
       SCOPED_TRACE(text.toStdString());

@@ -273,7 +273,7 @@ TEST_F(SettingsTab, AResetAppliesEveryStandardSelection) {
   EXPECT_EQ(f.Button31->Caption(), "Gesamtrast");
   EXPECT_EQ(f.RestStartMode, 3);
   EXPECT_TRUE(f.Panel15->Visible());
-  EXPECT_EQ(f.LogTimer->Interval(), 500000u);
+  EXPECT_EQ(f.LogTimer->Interval(), 300000u);
   EXPECT_FALSE(f.CheckBox31->Checked());
   EXPECT_FALSE(f.Panel14->Visible());
   EXPECT_EQ(Saved(), standard) << "the standard settings are saved as they are";

@@ -169,6 +169,8 @@ TEST_F(Startup, AMissingOrShortSetupFileEndsStartUpWithOneErrorBox) {
     t.k.advance(10s);
     EXPECT_EQ(FileBytes(t.SensorFile()), ManySensorLines());
     EXPECT_EQ(f.Panel1->Caption(), "21.0 °C") << "the design text";
+    EXPECT_EQ(QFileInfo(f.Image1->FileName()).fileName(), "Thermo21.jpg") << "the design picture";
+    EXPECT_FALSE(f.Image1->pixmap().isNull());
     EXPECT_EQ(f.ActualTemperature, 0.0L);
     EXPECT_EQ(FileBytes(t.StatusFile()), "<missing>");
   }

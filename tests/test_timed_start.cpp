@@ -35,18 +35,30 @@ TEST(TimedStartRules, DateAndTimePartsAreSetSeparately) {
 
 TEST(TimedStartRules, DueOnlyWhenTheMomentAndTheTimeOfDayHavePassed) {
   const TDateTime now = EncodeDateTime(2026, 3, 5, 12, 0, 0, 0);
+  const TDateTime aSecondAgo = now - 1.0 / 86400;
+  const TDateTime afterMidnight = EncodeDateTime(2026, 3, 6, 0, 0, 0, 200);
   struct Case {
     const char* name;
-    TDateTime moment;
+    TDateTime now, moment, previousTick;
     bool due;
   };
-  for (const Case& c : {Case{"earlier today", EncodeDateTime(2026, 3, 5, 11, 0, 0, 0), true},
-                        Case{"now", now, true},
-                        Case{"later today", EncodeDateTime(2026, 3, 5, 12, 0, 1, 0), false},
-                        Case{"yesterday, later hour", EncodeDateTime(2026, 3, 4, 13, 0, 0, 0), false},
-                        Case{"yesterday, earlier hour", EncodeDateTime(2026, 3, 4, 6, 0, 0, 0), true},
-                        Case{"tomorrow, earlier hour", EncodeDateTime(2026, 3, 6, 6, 0, 0, 0), false}}) {
-    EXPECT_EQ(TimedStartDue(now, c.moment, WithDateOf(c.moment, now)), c.due) << c.name;
+  for (const Case& c : {
+           Case{"earlier today", now, EncodeDateTime(2026, 3, 5, 11, 0, 0, 0), aSecondAgo, true},
+           Case{"now", now, now, aSecondAgo, true},
+           Case{"later today", now, EncodeDateTime(2026, 3, 5, 12, 0, 1, 0), aSecondAgo, false},
+           Case{"yesterday, later hour", now, EncodeDateTime(2026, 3, 4, 13, 0, 0, 0), aSecondAgo, false},
+           Case{"yesterday, earlier hour", now, EncodeDateTime(2026, 3, 4, 6, 0, 0, 0), aSecondAgo, true},
+           Case{"tomorrow, earlier hour", now, EncodeDateTime(2026, 3, 6, 6, 0, 0, 0), aSecondAgo, false},
+           Case{"passed just before midnight", afterMidnight, EncodeDateTime(2026, 3, 5, 23, 59, 59, 700),
+                EncodeDateTime(2026, 3, 5, 23, 59, 59, 200), true},
+           Case{"before midnight, not yet reached", EncodeDateTime(2026, 3, 5, 23, 59, 59, 600),
+                EncodeDateTime(2026, 3, 5, 23, 59, 59, 700), EncodeDateTime(2026, 3, 5, 23, 59, 58, 600), false},
+           Case{"time of day before the previous tick", afterMidnight, EncodeDateTime(2026, 3, 4, 23, 59, 59, 100),
+                EncodeDateTime(2026, 3, 5, 23, 59, 59, 200), false},
+           Case{"midnight, the moment still ahead", afterMidnight, EncodeDateTime(2026, 3, 6, 23, 59, 59, 700),
+                EncodeDateTime(2026, 3, 5, 23, 59, 59, 200), false},
+       }) {
+    EXPECT_EQ(TimedStartDue(c.now, c.moment, WithDateOf(c.moment, c.now), c.previousTick), c.due) << c.name;
   }
 }
 
@@ -200,6 +212,89 @@ TEST_F(TimedStart, ReopeningWhileArmedShowsTheArmedMoment) {
   EXPECT_NEAR(d.DateTimePicker1->DateTime(), moment, 1e-6);
   EXPECT_NEAR(TimePart(d.DateTimePicker2->DateTime()), TimePart(moment), 1e-6);
   EXPECT_TRUE(f.TimerTimer->Enabled());
+}
+
+TEST_F(TimedStart, AStartTimeJustBeforeMidnightFiresAtTheFirstTickAfterIt) {
+  k.clock.SetNow(EncodeDateTime(2026, 3, 5, 23, 59, 58, 0));  // poll at .200, ticks at .200
+  Arm(EncodeDateTime(2026, 3, 5, 23, 59, 59, 700), d.CheckBox1, "0");
+  k.advance(1s);
+  EXPECT_TRUE(k.launcher.runs.empty());
+  k.advance(1s);
+  EXPECT_EQ(k.launcher.runs.size(), 1u);
+  EXPECT_TRUE(f.ProcessRunning);
+}
+
+TEST_F(TimedStart, TheLeadTimeThatCountsIsShownWhenTheDialogOpens) {
+  for (const auto& [kept, shown] : std::vector<std::pair<QString, QString>>{
+           {"", "10"}, {"abc", "10"}, {"100", "10"}, {"-1", "10"}, {"0", "0"}, {"25", "25"}}) {
+    f.TimedStartLeadTime = kept;
+    f.BitBtn16->Click();
+    EXPECT_EQ(d.Edit2->Text(), shown) << kept.toStdString();
+    EXPECT_EQ(f.TimedStartLeadTime, kept) << "kept until the dialog closes";
+    d.hide();  // the close box
+    k.advance(200ms);
+    EXPECT_EQ(f.TimedStartLeadTime, shown);
+  }
+}
+
+// The timed start goes ahead while its dialog is open again: the dialog goes, the window
+// comes back, and however the dialog would have been closed, the run is left alone.
+TEST_F(TimedStart, FiringWhileTheDialogIsOpenClosesItAndStartsOnce) {
+  Arm(today + 5.0 / 86400, d.CheckBox1, "10");
+  k.advance(2s);
+  f.BitBtn16->Click();
+  d.CheckBox3->Click();  // changed, not confirmed: taken over as a close would
+  k.advance(4s);
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_TRUE(f.isEnabled());
+  EXPECT_FALSE(f.TimerDialogTimer->Enabled());
+  ASSERT_EQ(k.launcher.runs.size(), 1u);
+  EXPECT_TRUE(k.launcher.runs[0].file.endsWith("Externe_Sensorsoftware.bat"));
+  EXPECT_EQ(f.TimedStartSensor, 3);
+  k.advance(10s);
+  EXPECT_TRUE(f.ProcessRunning);
+  const QString log = f.LogFileName;
+  k.advance(120s);
+  EXPECT_TRUE(f.ProcessRunning);
+  EXPECT_EQ(f.LogFileName, log) << "not started a second time";
+  EXPECT_EQ(k.launcher.runs.size(), 1u);
+  EXPECT_FALSE(f.TimerTimer->Enabled() || f.Timer3->Enabled());
+}
+
+TEST_F(TimedStart, ADialogOpenedDuringTheLeadTime) {
+  enum Close { Ok, Cancel, LeftOpen };
+  for (Close close : {Ok, Cancel, LeftOpen}) {
+    SCOPED_TRACE(close);
+    f.BitBtn3->Click();
+    k.launcher.runs.clear();
+    Arm(k.clock.Now(), d.CheckBox1, "10");
+    k.advance(1s);
+    ASSERT_EQ(k.launcher.runs.size(), 1u);
+    ASSERT_TRUE(f.Timer3->Enabled());
+    k.advance(3s);
+    ASSERT_TRUE(f.BitBtn16->Enabled());
+    f.BitBtn16->Click();
+    if (close == Ok) d.BitBtn1->Click();
+    if (close == Cancel) d.BitBtn2->Click();
+    k.advance(200ms);
+    if (close == Cancel) {
+      EXPECT_FALSE(f.Timer3->Enabled());
+      EXPECT_EQ(d.Label5->Caption(), "false");
+      k.advance(30s);
+      EXPECT_FALSE(f.ProcessRunning);
+      EXPECT_EQ(k.launcher.runs.size(), 1u);
+      continue;
+    }
+    EXPECT_FALSE(f.TimerTimer->Enabled()) << "no second arming";
+    k.advance(7s);
+    EXPECT_TRUE(f.ProcessRunning);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(f.isEnabled());
+    k.advance(60s);
+    EXPECT_TRUE(f.ProcessRunning);
+    EXPECT_EQ(k.launcher.runs.size(), 1u) << "one script per arming";
+    EXPECT_FALSE(f.TimerDialogTimer->Enabled() || f.TimerTimer->Enabled() || f.Timer3->Enabled());
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-# Copies data/ into the program folder. Files a brewer changes are never overwritten.
+# Copies data/ into the program folder, file modes kept (the sensor scripts are executable).
+# Files a brewer changes are never overwritten.
 file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*)
 foreach(dir Setup Rezepte Temperatur Display Graphics log Digitemp Help)
   file(MAKE_DIRECTORY ${DST}/${dir})
@@ -8,7 +9,7 @@ foreach(f ${files})
   if(name STREQUAL ".keep")
     continue()
   endif()
-  string(REGEX MATCH "^(Setup|Rezepte|log|Temperatur)/" user_file ${f})
+  string(REGEX MATCH "^((Setup|Rezepte|log|Temperatur)/|Digitemp/Digitemp_Einstellungen.txt$)" user_file ${f})
   if(user_file AND EXISTS ${DST}/${f})
     continue()
   endif()

@@ -59,14 +59,15 @@ QPen pen(const QColor &c, qreal width)
 
 constexpr int kThermoW = 177;
 constexpr int kThermoH = 470;
+constexpr qreal kStrip = 22.0;     // free strip at the top for the window's "simulated" note
 constexpr qreal kTubeX = 104.0;    // centre line of tube and bulb
 constexpr qreal kY0 = 384.0;       // 0 degrees
-constexpr qreal kY100 = 44.0;      // 100 degrees
+constexpr qreal kY100 = 60.0;      // 100 degrees
 constexpr qreal kBulbY = 422.0;
 constexpr qreal kBulbR = 21.0;
 constexpr qreal kTubeOuter = 9.0;  // half width of the glass
 constexpr qreal kColumn = 4.5;     // half width of the liquid column
-constexpr qreal kTubeTop = 26.0;
+constexpr qreal kTubeTop = kStrip + 20.0;
 
 qreal yOf(qreal celsius)
 {
@@ -93,7 +94,7 @@ QImage thermometerBase()
     setupPainter(p);
 
     // Scale plate.
-    QRectF plate(6.5, 6.5, kThermoW - 13.0, kThermoH - 13.0);
+    QRectF plate(6.5, kStrip + 2.5, kThermoW - 13.0, kThermoH - kStrip - 9.0);
     QLinearGradient plateGrad(plate.topLeft(), plate.topRight());
     plateGrad.setColorAt(0.0, QColor(0xFF, 0xFF, 0xFF));
     plateGrad.setColorAt(1.0, QColor(0xE6, 0xEA, 0xEE));
@@ -146,7 +147,7 @@ QImage thermometerBase()
     QFont unitFont(font);
     unitFont.setPixelSize(17);
     p.setFont(unitFont);
-    p.drawText(QRectF(kTubeX + kTubeOuter + 6.0, 18.0, 44.0, 22.0), Qt::AlignCenter,
+    p.drawText(QRectF(kTubeX + kTubeOuter + 6.0, kStrip + 12.0, 44.0, 22.0), Qt::AlignCenter,
                QStringLiteral(u"\u00b0C"));
 
     // Bulb with its liquid, the column stub up to 0 degrees included.

@@ -1,22 +1,43 @@
-@echo off
-REM Zymatron - DigiTemp mit Abfrage von Schnittstelle, Sensor und Intervall.
-REM Zymatron startet diese Datei in einem normalen Fenster, damit die Eingaben
-REM gemacht werden können. Die Messwerte werden als "Datum Zeit;Temperatur"
-REM an ..\Temperatur\log.txt angehängt (Punkt als Dezimaltrenner).
-REM
-REM Anpassen: PROG (Pfad zum DigiTemp-Programm) und LOG (nur wenn in den
-REM Einstellungen ein anderer Dateiname als log.txt eingetragen ist).
+#!/bin/sh
+# Zymatron: wie Digitemp.bat, fragt aber Schnittstelle, Sensor und Intervall ab.
+# Zymatron startet sie in einem Terminalfenster (x-terminal-emulator).
 
-set PROG=digitemp_DS9097.exe
-set LOG=..\Temperatur\log.txt
+cd "$(dirname "$0")" || exit 1
 
-set PORT=COM1
-set /p PORT=Schnittstelle [%PORT%]: 
-set SENSOR=0
-set /p SENSOR=Sensornummer [%SENSOR%]: 
-set DELAY=1
-set /p DELAY=Messintervall in Sekunden [%DELAY%]: 
+setting() {
+  sed -n "s/^[[:space:]]*$1[[:space:]]*=[[:space:]]*//p" Digitemp_Einstellungen.txt 2>/dev/null |
+    tr -d '\r' | tail -n 1
+}
 
-%PROG% -s %PORT% -i -q -c digitemp_variabel.cfg
-%PROG% -c digitemp_variabel.cfg -t %SENSOR% -q -d %DELAY% -n 0 -l %LOG% -o "%%d-%%m-%%Y %%H:%%M:%%S;%%.1C"
-pause
+# ask FRAGE VORGABE PRÃœFUNG: fragt, bis die Antwort (leer: die Vorgabe) die PrÃ¼fung besteht.
+ask() {
+  while :; do
+    printf '%s [%s]: ' "$1" "$2" >&2
+    IFS= read -r answer || exit 1
+    [ -n "$answer" ] || answer=$2
+    if "$3" "$answer"; then
+      printf '%s\n' "$answer"
+      return
+    fi
+    printf 'Unerlaubte Eingabe: %s\n' "$answer" >&2
+  done
+}
+
+is_tty() {
+  case $1 in /dev/tty*) [ -c "$1" ] ;; *) false ;; esac
+}
+is_number() {
+  case $1 in '' | *[!0-9]*) false ;; *) true ;; esac
+}
+is_interval() {
+  is_number "$1" && [ "$1" -ge 1 ]
+}
+
+default=$(setting ADAPTER)
+adapter=$(ask "Schnittstelle des Adapters" "${default:-/dev/ttyUSB0}" is_tty) || exit 1
+default=$(setting SENSOR)
+sensor=$(ask "Nummer des Sensors" "${default:-0}" is_number) || exit 1
+default=$(setting INTERVALL)
+interval=$(ask "Sekunden zwischen zwei Messungen" "${default:-1}" is_interval) || exit 1
+
+exec ./Digitemp.bat "$adapter" "$sensor" "$interval"

@@ -1,14 +1,26 @@
-@echo off
-REM Zymatron - Start einer beliebigen anderen Sensorsoftware.
-REM Zymatron startet diese Datei minimiert im Ordner "Digitemp". Die Software
-REM muss für jede Messung eine Zeile an ..\Temperatur\log.txt anhängen:
-REM     01-01-2000 00:00:00;21.0
-REM Zymatron verwendet nur das letzte Feld der letzten Zeile (Temperatur in °C,
-REM Punkt als Dezimaltrenner) und kürzt die Datei selbst.
-REM
-REM Anpassen: Pfad und Aufrufparameter des Programms; LOG nur ändern, wenn in
-REM den Einstellungen ein anderer Dateiname als log.txt eingetragen ist.
+#!/bin/sh
+# Zymatron: Vorlage fÃ¼r eine andere Sensorsoftware.
+#
+# Zymatron startet diese Datei im Ordner "Digitemp" und liest jede Sekunde die
+# letzte Zeile der Sensordatei. Die Software muss Zeilen dieser Form anhÃ¤ngen
+# (Datum, Zeit; Temperatur in Â°C mit Punkt als Dezimaltrenner), die Datei fÃ¼r
+# jede Zeile zum AnhÃ¤ngen Ã¶ffnen und nicht neu anlegen, denn Zymatron kÃ¼rzt sie:
+#     01-01-2000 00:00:00;21.0
+#
+# Der Name der Sensordatei steht in Zeile 37 von ../Setup/Setup.txt
+# ("Temperatur-Textdatei;log.txt"); Leerzeichen sind dort als die drei Bytes
+# 0x80 gespeichert.
 
-set LOG=..\Temperatur\log.txt
+cd "$(dirname "$0")" || exit 1
+export LC_ALL=C
+name=$(sed -n '37{s/^[^;]*;//;s/\r$//;s/\x80\x80\x80/ /g;p;q}' ../Setup/Setup.txt | tr '\\' '/')
+sensorfile=../Temperatur/$name
 
-start "" /min "C:\Programme\Sensorsoftware\sensor.exe" "%LOG%"
+# Beispiel: ein Programm, das die Temperatur auf die Standardausgabe schreibt.
+#   while :; do
+#     printf '%s;%s\r\n' "$(date '+%d-%m-%Y %H:%M:%S')" "$(mein_sensor --celsius)" >>"$sensorfile"
+#     sleep 1
+#   done
+
+echo "Externe_Sensorsoftware.bat: keine Sensorsoftware eingetragen ($sensorfile)" >&2
+exit 1

@@ -56,6 +56,8 @@ void TEdit::focusOutEvent(QFocusEvent* e) {
 TComboBox::TComboBox(QWidget* parent, const QStringList& items, const QString& text) : TControl(parent) {
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
+  // No inline completion: the box must show the very text the handlers compared.
+  setCompleter(nullptr);
   addItems(items);
   SetText(text);
   connect(lineEdit(), &QLineEdit::textEdited, this, [this] { Run(OnChange); });

@@ -2,8 +2,13 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QTreeView>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -18,6 +23,42 @@ QStringList QtNameFilters(const QString& filter) {
 }
 
 namespace {
+// Size, type and date of the file list in German, like the rest of the dialog. The program's
+// own locale stays C: only these display texts are German.
+class GermanFileColumns : public QIdentityProxyModel {
+public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || index.column() == 0) return QIdentityProxyModel::data(index, role);
+    const QFileInfo info = files->fileInfo(mapToSource(index));
+    const QLocale german(QLocale::German, QLocale::Germany);
+    switch (index.column()) {
+      case 1:
+        return info.isDir() ? QString() : german.formattedDataSize(info.size(), 1, QLocale::DataSizeTraditionalFormat);
+      case 2:
+        if (info.isDir()) return QStringLiteral("Ordner");
+        return info.suffix().isEmpty() ? QStringLiteral("Datei") : info.suffix().toUpper() + QStringLiteral("-Datei");
+      case 3: return german.toString(info.lastModified(), QStringLiteral("dd.MM.yyyy HH:mm"));
+      default: return QIdentityProxyModel::data(index, role);
+    }
+  }
+};
+
+// The list view: every column as wide as its content, the names taking the rest.
+void FitColumns(QFileDialog& dialog) {
+  dialog.setProxyModel(new GermanFileColumns(&dialog));
+  dialog.setViewMode(QFileDialog::Detail);
+  dialog.resize(std::max(dialog.width(), 760), std::max(dialog.height(), 440));
+  if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+      header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+}
+
 // Reports its first showing, the moment the old library's show event fires.
 template <class Dialog>
 class Shown : public Dialog {
@@ -55,6 +96,7 @@ std::optional<QString> QtFileDialogs::Execute(const Request& r, const std::funct
   dialog.setFileMode(QFileDialog::AnyFile);  // a name that does not exist may be typed
   dialog.setWindowTitle(r.kind == Save ? QStringLiteral("Speichern unter") : QStringLiteral("Öffnen"));
   dialog.setNameFilters(QtNameFilters(r.filter));
+  FitColumns(dialog);
   dialog.setDefaultSuffix(r.defaultExt);
   if (!r.initialDir.isEmpty()) dialog.setDirectory(r.initialDir);
   if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);

@@ -12,8 +12,9 @@ public:
 };
 
 // Runs the file itself as a program, with no shell between, so that nothing in the path
-// is read as a command. Fails when the file does not exist or cannot be executed. There is
-// no window to hide or show, so the show mode changes nothing here.
+// is read as a command. Fails when the file does not exist or cannot be executed. Hidden and
+// minimised starts run without a window and without input; a normal-window start runs the
+// file in a terminal window (x-terminal-emulator -e FILE) and fails when there is none.
 class SystemProcessLauncher : public ProcessLauncher {
 public:
   bool Run(const QString& file, const QString& workingDir, ShowMode mode) override;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -16,7 +17,8 @@ class MessageDialog : public QDialog {
 public:
   explicit MessageDialog(const DialogRequest& r) : request_(r) {
     setWindowTitle(r.title);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
     auto* top = new QHBoxLayout;
     QStyle::StandardPixmap sp = QStyle::SP_CustomBase;
     switch (r.icon) {
@@ -88,10 +90,24 @@ private:
 };
 }  // namespace
 
+// The error box stands centred on the main window, or on the screen while there is none.
+static QPoint CentredPosition(const QSize& size) {
+  QRect area;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowType() == Qt::Window) {
+      area = w->frameGeometry();
+      break;
+    }
+  if (area.isNull())
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();
+  return area.center() - QPoint(size.width() / 2, size.height() / 2);
+}
+
 int QtDialogService::Show(const DialogRequest& request) {
   MessageDialog dialog(request);
   dialog.adjustSize();
-  dialog.move(request.x, request.y);
+  dialog.setFixedSize(dialog.size());  // a message box is neither resized nor maximised
+  dialog.move(request.isErrorBox ? CentredPosition(dialog.size()) : QPoint(request.x, request.y));
   dialog.exec();
   return dialog.result_;
 }

@@ -23,6 +23,6 @@ QString StirrerTimeUnitLabel(const QString& unitText) {
 unsigned LogIntervalMs(const QString& text) {
   if (text == u"30 Sekunden"_s) return 30000;
   if (text == u"1 Minute"_s) return 60000;
-  if (text == u"5 Minuten"_s) return 500000;
+  if (text == u"5 Minuten"_s) return 300000;
   return 5000;
 }

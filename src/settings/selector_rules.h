@@ -16,6 +16,5 @@ QString Relay4RoleOf(const QString& selectorText);
 QString RestTimeUnitLabel(const QString& unitText);
 QString StirrerTimeUnitLabel(const QString& unitText);
 
-// The process-log period: "5 Minuten" is 500000 ms, as the stored settings have it;
-// any other text is 5000 ms.
+// The process-log period of the interval text; any other text is 5000 ms.
 unsigned LogIntervalMs(const QString& text);

@@ -1,9 +1,15 @@
+#include <QFile>
+
 #include "form1.h"
 #include "ui/digital_font.h"
 
 void TForm1::LayoutSensorDisplay() {
   Image1 = new TImage(TabSheet1, false);
   Image1->SetBounds(792, 2, 177, 470);
+  // The picture of the form, at the placeholder's 21 °C, until the first reading loads one;
+  // also what a failed start-up leaves on screen.
+  const QString picture = DataPath(QStringLiteral("Graphics\\Thermo21.jpg"));
+  if (QFile::exists(picture)) Image1->LoadFromFile(picture);
   Panel1 = new TPanel(TabSheet1, QStringLiteral("21.0 °C"));
   Panel1->SetBounds(792, 476, 177, 44);
   DigitalLook(Panel1, 26);

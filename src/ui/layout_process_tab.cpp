@@ -129,7 +129,7 @@ void TForm1::LayoutProcessTab() {
   Panel12->SetVisible(false);
 
   // Indicator pictures and process options.
-  Panel2 = MakePanel(tab, 4, 294, 440, 152);
+  Panel2 = MakePanel(tab, 4, 294, 440, 180);
   const std::pair<TImage*&, const char*> pictures[] = {
       {Image2, "Graphics\\Feuer-aus.bmp"},          {Image3, "Graphics\\Ruehrwerk-aus.bmp"},
       {Image4, "Graphics\\Kühlung-aus.bmp"},        {Image5, "Graphics\\Automatik-inaktiv.bmp"},
@@ -148,7 +148,7 @@ void TForm1::LayoutProcessTab() {
   CheckBox32->SetHint(QStringLiteral("Während des Brauprozesses wird ein Log-Datei geschrieben."));
 
   // The automatic-process buttons.
-  Panel6 = MakePanel(tab, 4, 450, 440, 151);
+  Panel6 = MakePanel(tab, 4, 476, 440, 130);
   BitBtn1 = MakeButton<TBitBtn>(Panel6, QStringLiteral("Start"), QStringLiteral("Start-Button:\r\nBrauprozeß beginnen."),
                                 6, 6, 103, 40);
   BitBtn2 = MakeButton<TBitBtn>(Panel6, QStringLiteral("Pause"),

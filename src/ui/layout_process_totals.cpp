@@ -32,6 +32,9 @@ void TForm1::LayoutProcessTotals() {
   Gauge11->SetBackColor(clBtnFace);
   QPalette fill = Gauge11->palette();
   fill.setColor(QPalette::Highlight, clMoneyGreen);
+  // The percentage in the window-text colour over the pale fill as over the background.
+  fill.setColor(QPalette::HighlightedText, fill.color(QPalette::WindowText));
+  fill.setColor(QPalette::Text, fill.color(QPalette::WindowText));
   Gauge11->setPalette(fill);
 
   Panel5 = new TPanel(Panel3, QStringLiteral("02.02.2020 00:00 "));

@@ -1,12 +1,10 @@
-// "Settings speichern" below the view buttons, and the recipe buttons' handlers.
+// "Settings speichern" on the options panel, below the alarm-mode button, and the recipe
+// buttons' handlers.
 #include "form1.h"
 
 void TForm1::LayoutRecipeButtons() {
-  Button17 = new TButton(Panel7, QStringLiteral("Settings speichern"));
-  Button17->SetBounds(6, 266, 92, 34);
-  QFont small = Button17->font();  // the caption fits the panel's width
-  small.setPointSizeF(small.pointSizeF() * 0.72);
-  Button17->setFont(small);
+  Button17 = new TButton(Panel2, QStringLiteral("Settings speichern"));
+  Button17->SetBounds(294, 148, 140, 26);
   BitBtn8->OnClick = [this] { BitBtn8Click(); };
   BitBtn9->OnClick = [this] { BitBtn9Click(); };
   Button17->OnClick = [this] { Button17Click(); };

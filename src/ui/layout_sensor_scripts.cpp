@@ -19,10 +19,11 @@ void TForm1::LayoutSensorScripts() {
   Button20->OnClick = [this] { Button20Click(); };
   // The slider's ends lie at the thermometer's 100 °C and 0 °C marks.
   TrackBar1 = new TTrackBar(TabSheet1, 0, 1000, 100, 790);
-  TrackBar1->SetBounds(Image1->Left(), Image1->Top() + 32, 28, 364);
+  TrackBar1->SetBounds(Image1->Left(), Image1->Top() + 48, 28, 348);
   TrackBar1->SetVisible(false);
   Label66 = new TLabel(TabSheet1, u"Temperaturmessung simuliert"_s);
-  Label66->SetBounds(Image1->Left(), Image1->Top() + 8, Image1->width(), 16);
+  // In the picture's free strip above the frame.
+  Label66->SetBounds(Image1->Left(), Image1->Top() + 3, Image1->width(), 18);
   Label66->setAlignment(Qt::AlignCenter);
   Label66->SetVisible(false);
   SimulationTimer->OnTimer = [this] { SimulationTimerTimer(); };

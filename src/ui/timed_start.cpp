@@ -16,7 +16,8 @@ void TForm1::BitBtn16Click() {
   Form2->CheckBox1->SetChecked(TimedStartSensor == 1);
   Form2->CheckBox2->SetChecked(TimedStartSensor == 2);
   Form2->CheckBox3->SetChecked(TimedStartSensor == 3);
-  Form2->Edit2->SetText(TimedStartLeadTime);
+  // A lead time that never passed the field's check counts as 10 s: show what counts.
+  Form2->Edit2->SetText(LeadTimeValid(TimedStartLeadTime) ? TimedStartLeadTime : QStringLiteral("10"));
   Form2->move(Left() + 250, Top() + 250);
   if (Form2->Label5->Caption() == QStringLiteral("false")) {
     const TDateTime now = Now();
@@ -28,8 +29,7 @@ void TForm1::BitBtn16Click() {
   TimerDialogTimer->SetEnabled(true);
 }
 
-void TForm1::TimerDialogTimerTimer() {
-  if (Form2->isVisible()) return;
+void TForm1::TakeOverTimedStartDialog() {
   TimedStartSensor = 0;
   if (Form2->CheckBox1->Checked()) TimedStartSensor = 1;
   if (Form2->CheckBox2->Checked()) TimedStartSensor = 2;
@@ -37,11 +37,27 @@ void TForm1::TimerDialogTimerTimer() {
   TimedStartLeadTime = Form2->Edit2->Text();
   TimerDialogTimer->SetEnabled(false);
   setEnabled(true);
+}
+
+// The timed start goes ahead while its dialog is open: the dialog goes away with what it
+// shows taken over, so that closing it can neither stop nor restart what has begun.
+static void CloseOpenDialog(TForm1& f) {
+  if (!f.Form2->isVisible()) return;
+  f.Form2->hide();
+  f.TakeOverTimedStartDialog();
+}
+
+void TForm1::TimerDialogTimerTimer() {
+  if (Form2->isVisible()) return;
+  TakeOverTimedStartDialog();
   if (Form2->Label5->Caption() == QStringLiteral("true")) {
+    // Opened during the lead time: the start moment has passed and its script is started.
+    if (Timer3->Enabled()) return;
     BitBtn1->SetEnabled(false);
     BitBtn2->SetEnabled(false);
     ImagePath = AppDir + QStringLiteral("Graphics\\Automatik-timer.bmp");
     Image5->LoadFromFile(RealPath(QString(), ImagePath));
+    TimedStartLastTick = Now();
     TimerTimer->SetEnabled(true);
   } else {
     BitBtn3Click();
@@ -51,9 +67,12 @@ void TForm1::TimerDialogTimerTimer() {
 void TForm1::TimerTimerTimer() {
   const TDateTime now = Now();
   Form2->DateTimePicker2->SetDateTime(WithDateOf(Form2->DateTimePicker2->DateTime(), now));
-  if (!TimedStartDue(now, Form2->DateTimePicker1->DateTime(), Form2->DateTimePicker2->DateTime())) return;
+  const TDateTime previous = TimedStartLastTick;
+  TimedStartLastTick = now;
+  if (!TimedStartDue(now, Form2->DateTimePicker1->DateTime(), Form2->DateTimePicker2->DateTime(), previous)) return;
   // Off first: a script's failure message must not let this tick fire a second time.
   TimerTimer->SetEnabled(false);
+  CloseOpenDialog(*this);
   if (Form2->CheckBox1->Checked()) Button26Click();
   else if (Form2->CheckBox2->Checked()) Button27Click();
   else if (Form2->CheckBox3->Checked()) Button28Click();
@@ -68,6 +87,7 @@ void TForm1::TimerTimerTimer() {
 
 void TForm1::Timer3Timer() {
   Timer3->SetEnabled(false);  // once, even when Start fails
+  CloseOpenDialog(*this);
   BitBtn3Click();
   BitBtn1Click();
 }

@@ -14,6 +14,9 @@ bool LeadTimeValid(const QString& text) {
 
 int LeadTimeSeconds(const QString& text) { return LeadTimeValid(text) ? StrToInt(text) : 10; }
 
-bool TimedStartDue(TDateTime now, TDateTime startMoment, TDateTime todayAtStartTime) {
-  return now >= startMoment && now >= todayAtStartTime;
+bool TimedStartDue(TDateTime now, TDateTime startMoment, TDateTime todayAtStartTime, TDateTime previousTick) {
+  if (now < startMoment) return false;
+  if (now >= todayAtStartTime) return true;
+  const TDateTime onPreviousDay = WithDateOf(todayAtStartTime, previousTick);
+  return previousTick < onPreviousDay && onPreviousDay <= now;
 }

@@ -15,5 +15,7 @@ bool LeadTimeValid(const QString& text);
 // The lead time used at the start moment; a text that never passed the field check counts
 // as the form value 10.
 int LeadTimeSeconds(const QString& text);
-// Due once the start moment has passed and today's time of day has reached the start time.
-bool TimedStartDue(TDateTime now, TDateTime startMoment, TDateTime todayAtStartTime);
+// Due once the start moment has passed and today's time of day has reached the start time,
+// or the start time of day lay between the previous look and now (a start time just before
+// midnight whose tick falls after it).
+bool TimedStartDue(TDateTime now, TDateTime startMoment, TDateTime todayAtStartTime, TDateTime previousTick);
