@@ -143,7 +143,10 @@ TEST_F(Outputs, ParallelPortShowsTheSumAndWritesItsLowByte) {
 // Records what the status boxes show at the moment the byte goes out.
 struct SnapshotPort : PortOutput {
   explicit SnapshotPort(TForm1& f) : form(f) {}
-  void Out32(uint16_t, uint8_t) override { seen.emplace_back(form.Edit52->Text(), form.Edit51->Text()); }
+  bool Out32(uint16_t, uint8_t) override {
+    seen.emplace_back(form.Edit52->Text(), form.Edit51->Text());
+    return true;
+  }
   TForm1& form;
   std::vector<std::pair<QString, QString>> seen;
 };
@@ -230,30 +233,31 @@ TEST_F(Outputs, OtherAddressesGetNothingWhileTheBoxesShowTheSetting) {
   EXPECT_TRUE(k.port.writes.empty());
 }
 
-TEST_F(Outputs, ChangingThePortWritesTheStateToTheNewOneOnly) {
+// The port left keeps what it was given last, which nothing reaches any more: off first.
+TEST_F(Outputs, ChangingThePortSwitchesTheOldOneOffBeforeTheNewOneGetsTheState) {
   Lpt(888);
   HeatingAlarmAndChannel4On();
   f.WriteOutputs();
   f.Setup.LptPort = 632;
   f.WriteOutputs();
-  Set(0, 0, 0, 0);
+  Set(0, 0, 0, 0);  // not written before the change: 632 still holds the heater on
   f.Setup.LptPort = 956;
   f.WriteOutputs();
-  EXPECT_EQ(Writes(), (Writes_t{{888, 137}, {632, 137}, {956, 0}}));
+  f.Setup.LptPort = 888;  // 956 was given nothing on
+  f.WriteOutputs();
+  EXPECT_EQ(Writes(), (Writes_t{{888, 137}, {888, 0}, {632, 137}, {632, 0}, {956, 0}, {888, 0}}));
 }
 
-// Where the process may not reach I/O ports, a write must pass quietly: an unguarded outb
-// would kill the program with the heater's last state on the port.
-TEST(SystemPortOutputDeathTest, WithoutPortAccessAWriteDoesNothing) {
-  EXPECT_EXIT(
-      {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(0);
-        SystemPortOutput port;
-        port.Out32(888, 0x55);
-        port.Out32(956, 0);
-        _exit(0);
-      },
-      ::testing::ExitedWithCode(0), "");
+TEST_F(Outputs, APortNoDriverReachesShowsErrAndTheByteStillShown) {
+  Lpt(888);
+  HeatingAlarmAndChannel4On();
+  k.port.reaches = false;
+  f.WriteOutputs();
+  EXPECT_EQ(f.Edit51->Text(), "Err");
+  EXPECT_EQ(f.Edit52->Text(), "137");
+  k.port.reaches = true;
+  f.WriteOutputs();
+  EXPECT_EQ(f.Edit51->Text(), "888");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ const QString kEndMessage = QStringLiteral("Brauvorgang wurde beendet \r- mit OK
 // A parallel port that refuses every byte, so that every write of the outputs fails.
 class FailingPort : public PortOutput {
 public:
-  void Out32(uint16_t, uint8_t) override { throw Exception(QStringLiteral("Port nicht erreichbar")); }
+  bool Out32(uint16_t, uint8_t) override { throw Exception(QStringLiteral("Port nicht erreichbar")); }
 };
 
 // A kettle ready for a run; the tables build one per case.

@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
   SystemClock clock;
   Scheduler scheduler(clock);
   QtDialogService dialogs;
-  SystemPortOutput port;
+  SystemParallelPortDriver parallelPort;
+  SystemPortOutput port(parallelPort);
   QtFileDialogs fileDialogs;
   SystemProcessLauncher launcher;
   LibFtdi ftdi;
