@@ -522,3 +522,25 @@ TEST(StopPauseUnderAFailingOffFile, TheOutputsEndOffAndTheFileRunsOnceItIsBack) 
       EXPECT_EQ(t.k.launcher.runs.size(), before + 1) << "nothing switched on again";
     }
 }
+
+// Resume arms the heating regulator before the heating's on-timer, both due a second later:
+// with the mash above the target the regulator's tick comes first and keeps the heater off,
+// so not even a short pulse reaches the relay.
+TEST(ResumeAboveTheTarget, WritesNoHeaterOnAtAll) {
+  Brew t;
+  TForm1& f = t.f;
+  f.ComboBox1->UserPick("LPT");
+  f.ActualTemperature = 60.0L;  // the rest wants 50 °C
+  t.StartRun();
+  t.k.advance(3s);
+  f.BitBtn2->Click();
+  t.k.advance(1min);
+  t.k.port.writes.clear();
+  f.BitBtn1->Click();  // resume
+  t.k.advance(30s);
+  ASSERT_FALSE(t.k.port.writes.empty());
+  for (const FakePort::Write& w : t.k.port.writes) EXPECT_EQ(w.value & f.Setup.LptHeatingBit, 0) << int{w.value};
+  f.ActualTemperature = 40.0L;  // and the heating does come back below it
+  t.k.advance(3s);
+  EXPECT_NE(t.k.port.writes.back().value & f.Setup.LptHeatingBit, 0);
+}
