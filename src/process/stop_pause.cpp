@@ -54,9 +54,6 @@ void UnlockWindow(TForm1& f) {
   f.TabSheet4->SetTabVisible(true);
 }
 
-}  // namespace
-
-namespace {
 // A write of the outputs can open a failure message, under which the timers go on firing:
 // none of those that switch a relay may then be running.
 void StopProcessTimers(TForm1& f) {
@@ -64,6 +61,7 @@ void StopProcessTimers(TForm1& f) {
                     f.TimerKEin, f.TimerKAus})
     t->SetEnabled(false);
 }
+
 }  // namespace
 
 void TForm1::BitBtn3Click() {
