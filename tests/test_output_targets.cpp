@@ -170,12 +170,15 @@ TEST(OutputTargets, ThePlaceLeftGetsEverythingOffBeforeTheNewOneGetsAnything) {
     ASSERT_TRUE(t.a.ok() && t.b.ok());
     c.before(t);
     t.f.Button9->Click();  // "Heizung Ein"
-    ASSERT_GT(t.f.Outputs.HeatingOut, 0);
+    EXPECT_GT(t.f.Outputs.HeatingOut, 0);
     t.a.Read(0);
     t.wire.events.clear();
     c.change(t);
     const std::vector<std::string>& got = t.wire.events;
-    ASSERT_GT(got.size(), c.oldOff.size()) << ::testing::PrintToString(got);
+    if (got.size() <= c.oldOff.size()) {
+      ADD_FAILURE() << "the new target got nothing: " << ::testing::PrintToString(got);
+      continue;
+    }
     EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + std::ssize(c.oldOff)), c.oldOff)
         << ::testing::PrintToString(got);
     for (size_t i = c.oldOff.size(); i < got.size(); ++i)
