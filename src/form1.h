@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/application_events.h"
@@ -19,6 +20,7 @@
 #include "platform/textfile.h"
 #include "process/totals_rules.h"
 #include "process/regulator_rules.h"
+#include "relay/output_rules.h"
 
 class TForm2;
 
@@ -150,6 +152,21 @@ public:
   void RunBatchOutputs();              // relay/ interface writers
   void WriteKmtronicOutputs();
   void WriteDenkoviOutputs();
+  // Where the outputs were last written. Before the first write to another target every
+  // channel that is on is switched off through the one left, which nothing reaches after.
+  std::optional<TOutputTarget> OutputTarget;
+  bool OutputTargetHoldsOn = false;  // it was last given a channel on
+  TOutputTarget OutputTargetFor(TOutputWriter writer) const;  // from the settings in force
+  void EnterOutputTarget(const TOutputTarget& target);
+  void SwitchOffAt(const TOutputTarget& left);
+  void SendDenkoviByte(int deviceIndex, uint8_t byte);
+  void SendKmtronicCommands(const QString& portName, const std::array<uint8_t, 4>& relays,
+                            const std::array<int, 4>& outputs);
+  void RunBatchOffFiles(const TOutputTarget& left);
+  // A file that failed to start is reported once per change of its channel's output: the
+  // output it was reported for, per channel in the fixed order.
+  std::array<std::optional<int>, 4> BatchFailureShown{};
+  void ReportBatchFailure(size_t channel, const QString& path, int out);
   // ---- sensor: temperature tick, its displays and the status file
   TImage* Image1 = nullptr;   // analogue thermometer
   TPanel* Panel1 = nullptr;   // actual temperature
@@ -397,8 +414,9 @@ public:
   void ComboBox32Change();             // stirrer-time unit
   void ComboBox33Change();             // log interval
   void StartTimerTimer();              // one-shot sensor autostart
-  // Last state run per channel by the batch interface; 1 makes the next write run every off file.
-  int BatchLastStirrer = 0, BatchLastHeating = 0, BatchLastAlarm = 0, BatchLastPump = 0;
+  // The output each channel's batch file last ran for; empty: never ran, so that the next
+  // write runs a file for every channel. Start-up empties them before its own write.
+  std::optional<int> BatchLastStirrer = 0, BatchLastHeating = 0, BatchLastAlarm = 0, BatchLastPump = 0;
   int LastSensorBatch = 0;             // the sensor script started last, 0 = none
 
 protected:

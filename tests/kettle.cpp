@@ -171,6 +171,7 @@ Kettle::Kettle(Mode mode) {
   a.Timers = &scheduler;
   a.Dialogs = &dialogs;
   a.Terminated = false;
+  a.Unattended = false;
   if (mode != NoWindow) Create(mode);
 }
 
@@ -185,6 +186,7 @@ void Kettle::Create(Mode mode) {
 Kettle::~Kettle() {
   owned.reset();
   Application().Terminated = false;
+  Application().Unattended = false;
 }
 
 QString Kettle::path(const QString& relative) const {

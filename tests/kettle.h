@@ -90,7 +90,11 @@ public:
     uint16_t port;
     uint8_t value;
   };
-  void Out32(uint16_t port, uint8_t value) override { writes.push_back({port, value}); }
+  bool Out32(uint16_t port, uint8_t value) override {
+    writes.push_back({port, value});
+    return reaches;
+  }
+  bool reaches = true;  // false: no driver reaches the port
   std::vector<Write> writes;
 };
 

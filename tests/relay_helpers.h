@@ -15,7 +15,10 @@ public:
     uint8_t value;
   };
   explicit TimedPort(const Clock& clock) : clock_(clock) {}
-  void Out32(uint16_t, uint8_t value) override { writes.push_back({clock_.Millis(), value}); }
+  bool Out32(uint16_t, uint8_t value) override {
+    writes.push_back({clock_.Millis(), value});
+    return true;
+  }
 
   // Each change of `bit` in the bytes written from `from` on: when (ms after `from`) and to
   // what. The bit counts as off before the first write.

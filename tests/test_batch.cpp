@@ -23,9 +23,12 @@ namespace {
 
 TEST(BatchRules, OnlyAChangeFromTheLastRunRunsAFile) {
   using R = TBatchRun;
-  struct Case { int out, last; R run; };
+  struct Case { int out; std::optional<int> last; R run; };
   for (const Case& c : std::vector<Case>{
-           {0, 1, R::brOffFile},   // the start-up value: every channel that is off runs its off file
+           {0, {}, R::brOffFile},  // never ran: every channel runs a file, whatever its output
+           {1, {}, R::brOnFile},
+           {128, {}, R::brOnFile},
+           {0, 1, R::brOffFile},
            {0, 0, R::brNone},
            {1, 0, R::brOnFile},
            {1, 1, R::brNone},
@@ -34,7 +37,7 @@ TEST(BatchRules, OnlyAChangeFromTheLastRunRunsAFile) {
            {-1, 0, R::brOnFile},   // any value but 0 is on
            {0, -1, R::brOffFile},
        })
-    EXPECT_EQ(BatchRunFor(c.out, c.last), c.run) << c.out << " after " << c.last;
+    EXPECT_EQ(BatchRunFor(c.out, c.last), c.run) << c.out << " after " << c.last.value_or(-99);
 }
 
 TEST(BatchRules, UsbResendSendsKmtronicForEveryCardButDenkovi) {
@@ -145,7 +148,7 @@ TEST_F(Batch, EachSwitchRunsItsFileOnceAndRepeatedWritesRunNothing) {
   EXPECT_TRUE(k.dialogs.shown.empty());
 }
 
-TEST_F(Batch, AFileThatFailsIsReportedAndTriedAgainAtEveryWriteAndEveryFiveSeconds) {
+TEST_F(Batch, AFileThatFailsIsReportedOnceAndTriedAgainAtEveryWriteAndEveryFiveSeconds) {
   TForm1& f = *k.form;
   Fails(u"heizung-ein"_s);
   const size_t before = Runs().size();
@@ -160,17 +163,32 @@ TEST_F(Batch, AFileThatFailsIsReportedAndTriedAgainAtEveryWriteAndEveryFiveSecon
   EXPECT_EQ(f.Outputs.HeatingOut, 1) << "the output stays as switched";
   EXPECT_EQ(f.BatchLastHeating, 0);
 
+  // Retries for the same output: a write, a settings change, the resend.
   f.WriteOutputs();
+  f.SaveSetupAndApply();
   k.advance(10s);
-  EXPECT_EQ(RunsSince(before), std::vector<QString>(4, u"heizung-ein"_s));
-  EXPECT_EQ(k.dialogs.Texts(), std::vector<QString>(4, Message(u"heizung-ein"_s)));
+  EXPECT_EQ(RunsSince(before), std::vector<QString>(5, u"heizung-ein"_s));
+  EXPECT_EQ(k.dialogs.Texts(), std::vector<QString>{Message(u"heizung-ein"_s)});
+
+  // A new change of the output is news again.
+  Switch(f, &TActuatorOutputs::HeatingOut, 0);
+  Switch(f, &TActuatorOutputs::HeatingOut, 1);
+  EXPECT_EQ(k.dialogs.Texts(), std::vector<QString>(2, Message(u"heizung-ein"_s)));
 
   k.launcher.starts = [](const QString&) { return true; };
   k.advance(5s);
   k.advance(5s);
-  EXPECT_EQ(RunsSince(before), std::vector<QString>(5, u"heizung-ein"_s));
+  EXPECT_EQ(RunsSince(before), std::vector<QString>(7, u"heizung-ein"_s));
   EXPECT_EQ(f.BatchLastHeating, 1);
-  EXPECT_EQ(k.dialogs.shown.size(), 4u);
+  // Once it started, a later failure of the same file is reported again.
+  Fails(u"heizung-aus"_s);
+  Switch(f, &TActuatorOutputs::HeatingOut, 0);
+  k.launcher.starts = [](const QString&) { return true; };
+  k.advance(5s);
+  Fails(u"heizung-ein"_s);
+  Switch(f, &TActuatorOutputs::HeatingOut, 1);
+  EXPECT_EQ(k.dialogs.Texts(), (std::vector<QString>{Message(u"heizung-ein"_s), Message(u"heizung-ein"_s),
+                                                     Message(u"heizung-aus"_s), Message(u"heizung-ein"_s)}));
 }
 
 TEST_F(Batch, AFailedOnFileIsNotRunOnceTheChannelIsOffAgain) {
@@ -222,7 +240,7 @@ TEST_F(Batch, UnderAnOpenMessageTheFileIsTriedAgainWithoutAFurtherMessage) {
   EXPECT_EQ(k.dialogs.shown.size(), 1u);
   EXPECT_TRUE(f.BatchMessagesOpen.isEmpty());
   k.advance(5s);
-  EXPECT_EQ(k.dialogs.shown.size(), 2u) << "once closed, the next failure reports again";
+  EXPECT_EQ(k.dialogs.shown.size(), 1u) << "the same output, the same file: reported already";
 }
 
 TEST_F(Batch, AnotherFileFailingUnderAnOpenMessageHasItsOwnMessage) {
@@ -245,13 +263,52 @@ TEST(BatchSetupFallback, APathNoneFailsAtEveryAttemptWithNoneInTheMessage) {
   ChangeSetup(k, setup);
   k.launcher.starts = [](const QString& file) { return file != u"none"_s; };  // as the real launcher does
   k.Create(Kettle::Started);
-  // Start-up writes the outputs more than once (every settings handler does), each a new attempt.
-  const std::vector<QString> atStartUp = k.dialogs.Texts();
-  ASSERT_FALSE(atStartUp.empty());
-  EXPECT_EQ(atStartUp, std::vector<QString>(atStartUp.size(), BatchFailureMessage(u"none"_s)));
+  TForm1& f = *k.form;
+  // Start-up writes the outputs more than once (every settings handler does): one message.
+  EXPECT_EQ(k.dialogs.Texts(), std::vector<QString>{BatchFailureMessage(u"none"_s)});
+  const size_t tries = std::ranges::count(k.launcher.Files(), u"none"_s);
   k.advance(5s);
-  EXPECT_EQ(k.dialogs.Texts(), std::vector<QString>(atStartUp.size() + 1, BatchFailureMessage(u"none"_s)));
-  EXPECT_EQ(k.form->BatchLastHeating, 1);
+  EXPECT_EQ(std::ranges::count(k.launcher.Files(), u"none"_s), tries + 1);
+  EXPECT_EQ(k.dialogs.shown.size(), 1u);
+  EXPECT_FALSE(f.BatchLastHeating.has_value()) << "never ran";
+}
+
+// The heating's off file failed at start-up, so its files never ran: switching it on runs
+// the on file, although the heating's bit weight is the same 1 as the old start value.
+TEST(BatchNeverRan, TheFirstSwitchOnAfterAFailedOffFileRunsTheOnFile) {
+  struct Case { const char* how; std::function<void(TForm1&)> on; };
+  for (const Case& c : std::vector<Case>{{"Heizung Ein", [](TForm1& f) { f.Button9->Click(); }},
+                                         {"on phase", [](TForm1& f) { f.TimerHEinTimer(); }}}) {
+    Kettle k{Kettle::NoWindow};
+    ChangeSetup(k, BatchSetup(u"/batch/"_s));
+    k.launcher.starts = [](const QString& file) { return file != u"/batch/heizung-aus"_s; };
+    k.Create(Kettle::Started);
+    TForm1& f = *k.form;
+    ASSERT_EQ(f.Setup.LptHeatingBit, 1);
+    k.launcher.starts = [](const QString&) { return true; };
+    const size_t before = k.launcher.runs.size();
+    c.on(f);
+    ASSERT_EQ(k.launcher.runs.size(), before + 1) << c.how;
+    EXPECT_EQ(k.launcher.runs.back().file, u"/batch/heizung-ein"_s) << c.how;
+    EXPECT_EQ(f.BatchLastHeating, 1) << c.how;
+  }
+}
+
+// The shipped settings name Windows paths: each of the four off files fails at start-up,
+// and is shown once, not at every write of the start-up nor at every resend.
+TEST(BatchShippedPaths, StartUpShowsOneMessagePerChannelAndTheResendNone) {
+  Kettle k{Kettle::NoWindow};
+  ChangeSetup(k, {{2, u"BATCH"_s}});
+  k.launcher.starts = [](const QString&) { return false; };
+  k.Create(Kettle::Started);
+  const TForm1& f = *k.form;
+  const std::vector<QString> expected{BatchFailureMessage(f.Setup.BatchStirrerOffFile),
+                                      BatchFailureMessage(f.Setup.BatchHeatingOffFile),
+                                      BatchFailureMessage(f.Setup.BatchAlarmOffFile),
+                                      BatchFailureMessage(f.Setup.BatchPumpOffFile)};
+  EXPECT_EQ(k.dialogs.Texts(), expected);
+  k.advance(20s);
+  EXPECT_EQ(k.dialogs.Texts(), expected);
 }
 
 TEST(ResendTimers, EachStopsItselfAtItsFirstTickUnderAnotherInterface) {

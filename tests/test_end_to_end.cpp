@@ -65,4 +65,36 @@ TEST(EndToEnd, StartsFromAFreshFolderAndEndsWithEveryRelayOffOnATerminationSigna
   }
 }
 
+// The shipped batch paths are Windows paths, so the first off file of the start-up fails and
+// its message opens, with nobody there to press OK: the signal still ends the program, the
+// failures that follow go to standard error.
+TEST(EndToEnd, ASignalEndsTheProgramBehindAnOpenFailureMessage) {
+  QTemporaryDir dir;
+  const QString folder = MakeProgramFolder(dir.path());
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ZYMATRON_PROGRAM_DIR "/Zymatron"), folder + "Zymatron"));
+  const QString setup = folder + "Setup/Setup.txt", sensor = folder + "Temperatur/log.txt";
+  QByteArray lines = FileBytes(setup);
+  const qsizetype line2 = lines.indexOf("\r\n") + 2;
+  const qsizetype end2 = lines.indexOf("\r\n", line2);
+  lines.replace(lines.lastIndexOf(';', end2) + 1, end2 - lines.lastIndexOf(';', end2) - 1, "BATCH");
+  WriteFileBytes(setup, lines);
+  WriteFileBytes(sensor, "01-01-2000 00:00:00;55.0\r\n");
+
+  QProcess program;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  program.setProcessEnvironment(env);
+  program.start(folder + "Zymatron", {});
+  ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
+  // The sensor file is reset just before the outputs are first written off.
+  EXPECT_TRUE(WaitFor(program, [&] { return FileBytes(sensor) == kPlaceholder; }));
+  ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+  ASSERT_TRUE(program.waitForFinished(30000)) << "still waiting for someone to press OK";
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+  const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+  EXPECT_TRUE(err.contains("Zymatron: Es ist ein Fehler beim ausführen von C:\\Zymatron\\Batch\\Heizung-Aus.bat aufgetreten"))
+      << err.toStdString();
+}
+
 }  // namespace

@@ -3,11 +3,15 @@
 // selected interface, with the parallel port seen through a recording fake.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <climits>
+#include <optional>
 #include <unistd.h>
 
 #include "kettle.h"
 #include "pseudo_terminal.h"
+#include "platform/port_output.h"
 #include "relay/output_rules.h"
 
 namespace {
@@ -143,7 +147,10 @@ TEST_F(Outputs, ParallelPortShowsTheSumAndWritesItsLowByte) {
 // Records what the status boxes show at the moment the byte goes out.
 struct SnapshotPort : PortOutput {
   explicit SnapshotPort(TForm1& f) : form(f) {}
-  void Out32(uint16_t, uint8_t) override { seen.emplace_back(form.Edit52->Text(), form.Edit51->Text()); }
+  bool Out32(uint16_t, uint8_t) override {
+    seen.emplace_back(form.Edit52->Text(), form.Edit51->Text());
+    return true;
+  }
   TForm1& form;
   std::vector<std::pair<QString, QString>> seen;
 };
@@ -230,30 +237,152 @@ TEST_F(Outputs, OtherAddressesGetNothingWhileTheBoxesShowTheSetting) {
   EXPECT_TRUE(k.port.writes.empty());
 }
 
-TEST_F(Outputs, ChangingThePortWritesTheStateToTheNewOneOnly) {
+// The port left keeps what it was given last, which nothing reaches any more: off first.
+TEST_F(Outputs, ChangingThePortSwitchesTheOldOneOffBeforeTheNewOneGetsTheState) {
   Lpt(888);
   HeatingAlarmAndChannel4On();
   f.WriteOutputs();
   f.Setup.LptPort = 632;
   f.WriteOutputs();
-  Set(0, 0, 0, 0);
+  Set(0, 0, 0, 0);  // not written before the change: 632 still holds the heater on
   f.Setup.LptPort = 956;
   f.WriteOutputs();
-  EXPECT_EQ(Writes(), (Writes_t{{888, 137}, {632, 137}, {956, 0}}));
+  f.Setup.LptPort = 888;  // 956 was given nothing on
+  f.WriteOutputs();
+  EXPECT_EQ(Writes(), (Writes_t{{888, 137}, {888, 0}, {632, 137}, {632, 0}, {956, 0}, {888, 0}}));
 }
 
-// Where the process may not reach I/O ports, a write must pass quietly: an unguarded outb
-// would kill the program with the heater's last state on the port.
-TEST(SystemPortOutputDeathTest, WithoutPortAccessAWriteDoesNothing) {
-  EXPECT_EXIT(
-      {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(0);
-        SystemPortOutput port;
-        port.Out32(888, 0x55);
-        port.Out32(956, 0);
-        _exit(0);
-      },
-      ::testing::ExitedWithCode(0), "");
+TEST_F(Outputs, APortNoDriverReachesShowsErrAndTheByteStillShown) {
+  Lpt(888);
+  HeatingAlarmAndChannel4On();
+  k.port.reaches = false;
+  f.WriteOutputs();
+  EXPECT_EQ(f.Edit51->Text(), "Err");
+  EXPECT_EQ(f.Edit52->Text(), "137");
+  k.port.reaches = true;
+  f.WriteOutputs();
+  EXPECT_EQ(f.Edit51->Text(), "888");
+}
+
+// ---- the parallel port on Linux: the kernel's ppdev driver, ioperm/outb as the fallback
+
+// A /proc/sys/dev/parport as the kernel lays it out, in a temporary folder.
+struct ProcTree {
+  QTemporaryDir dir;
+  void Port(const QString& folder, const QByteArray& baseAddr) {
+    QDir(dir.path()).mkpath(folder);
+    if (!baseAddr.isNull()) WriteFileBytes(dir.path() + '/' + folder + "/base-addr", baseAddr);
+  }
+  QString root() const { return dir.path(); }
+};
+
+TEST(ParportDevice, IsTheOneWhoseBaseAddressIsThePortsFirstNumber) {
+  ProcTree proc;
+  proc.Port("default", "888\n");  // describes no port
+  proc.Port("parport0", "632\t1656\n");
+  proc.Port("parport1", "888\t1912\n");
+  proc.Port("parport2", "9560\t-1\n");
+  proc.Port("parport3", QByteArray());  // no base-addr
+  proc.Port("parport4", "956\t1980\n");
+  proc.Port("parportx", "278\t-1\n");
+  struct Case { uint16_t port; std::optional<QString> device; };
+  for (const Case& c : std::vector<Case>{{888, "/dev/parport1"},
+                                         {632, "/dev/parport0"},
+                                         {956, "/dev/parport4"},
+                                         {1912, std::nullopt},  // an ECP base names no port
+                                         {278, std::nullopt},
+                                         {95, std::nullopt}})
+    EXPECT_EQ(ParportDeviceFor(c.port, proc.root(), "/dev"), c.device) << c.port;
+  EXPECT_EQ(ParportDeviceFor(888, proc.root() + "/fehlt", "/dev"), std::nullopt);
+}
+
+// Records every call in order, such as "open /d/parport1=3", "claim 3", "data 3 137", "raw 888 1".
+class RecordingParport : public ParallelPortDriver {
+public:
+  int Open(const QString& device) override {
+    const int fd = opens ? next++ : -1;
+    calls.push_back("open " + device.toStdString() + '=' + std::to_string(fd));
+    return fd;
+  }
+  bool Claim(int fd) override { return Log("claim " + std::to_string(fd), claims); }
+  bool Release(int fd) override { return Log("release " + std::to_string(fd), true); }
+  bool WriteData(int fd, uint8_t value) override {
+    return Log("data " + std::to_string(fd) + ' ' + std::to_string(value), writes);
+  }
+  void Close(int fd) override { calls.push_back("close " + std::to_string(fd)); }
+  bool RawOut(uint16_t port, uint8_t value) override {
+    return Log("raw " + std::to_string(port) + ' ' + std::to_string(value), raw);
+  }
+  bool opens = true, claims = true, writes = true, raw = false;
+  std::vector<std::string> calls;
+
+private:
+  bool Log(std::string call, bool result) {
+    calls.push_back(std::move(call));
+    return result;
+  }
+  int next = 3;
+};
+
+struct Parport : ::testing::Test {
+  Parport() {
+    proc.Port("parport0", "888\t1912\n");
+    proc.Port("parport1", "632\t1656\n");
+  }
+  ProcTree proc;
+  RecordingParport driver;
+};
+
+TEST_F(Parport, ClaimedAtTheFirstWriteAndAgainOnlyWhenThePortChanges) {
+  {
+    SystemPortOutput port(driver, proc.root(), "/d");
+    EXPECT_TRUE(port.Out32(888, 137));
+    EXPECT_TRUE(port.Out32(888, 0));
+    EXPECT_TRUE(port.Out32(632, 1));
+    EXPECT_TRUE(port.Out32(888, 2));
+  }
+  EXPECT_EQ(driver.calls, (std::vector<std::string>{"open /d/parport0=3", "claim 3", "data 3 137", "data 3 0",
+                                                    "release 3", "close 3", "open /d/parport1=4", "claim 4", "data 4 1",
+                                                    "release 4", "close 4", "open /d/parport0=5", "claim 5", "data 5 2",
+                                                    "release 5", "close 5"}));
+}
+
+TEST_F(Parport, WhereTheDriverFailsTheRawPortIsTriedAndOnlyAByteThatLeftCountsAsWritten) {
+  struct Case {
+    const char* name;
+    uint16_t port;
+    bool opens, claims, writes;
+    std::vector<std::string> calls;  // with the raw write failing, as without root
+  };
+  for (const Case& c : std::vector<Case>{
+           {"no device for the port", 956, true, true, true, {"raw 956 9"}},
+           {"device not to be opened (not in group lp)", 888, false, true, true, {"open /d/parport0=-1", "raw 888 9"}},
+           {"port claimed by another program", 888, true, false, true,
+            {"open /d/parport0=3", "claim 3", "close 3", "raw 888 9"}},
+           {"write refused", 888, true, true, false,
+            {"open /d/parport0=3", "claim 3", "data 3 9", "release 3", "close 3", "raw 888 9"}},
+       }) {
+    for (bool raw : {false, true}) {
+      RecordingParport d;
+      d.opens = c.opens;
+      d.claims = c.claims;
+      d.writes = c.writes;
+      d.raw = raw;
+      SystemPortOutput port(d, proc.root(), "/d");
+      EXPECT_EQ(port.Out32(c.port, 9), raw) << c.name;
+      EXPECT_EQ(d.calls, c.calls) << c.name;
+    }
+  }
+}
+
+TEST_F(Parport, AFailedWriteIsClaimedAnewAtTheNext) {
+  SystemPortOutput port(driver, proc.root(), "/d");
+  driver.writes = false;
+  EXPECT_FALSE(port.Out32(888, 1));
+  driver.writes = true;
+  driver.calls.clear();
+  EXPECT_TRUE(port.Out32(888, 1));
+  EXPECT_EQ(driver.calls, (std::vector<std::string>{"open /d/parport0=4", "claim 4", "data 4 1"}));
 }
 
 }  // namespace

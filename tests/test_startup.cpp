@@ -80,7 +80,8 @@ TEST_F(Startup, ACleanStartComesUpIdleWithEveryRelayOff) {
   }
   EXPECT_EQ(f.Outputs.OutputByte, 0);
   EXPECT_EQ(f.Edit52->Text(), "0");
-  for (int last : {f.BatchLastStirrer, f.BatchLastHeating, f.BatchLastAlarm, f.BatchLastPump}) EXPECT_EQ(last, 1);
+  for (const std::optional<int>& last : {f.BatchLastStirrer, f.BatchLastHeating, f.BatchLastAlarm, f.BatchLastPump})
+    EXPECT_FALSE(last.has_value()) << "never ran";
   EXPECT_EQ(f.LastSensorBatch, 0);
 
   // The first reading: the missing sensor file was made with the placeholder.

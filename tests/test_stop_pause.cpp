@@ -9,6 +9,7 @@
 #include "form2.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
+#include "relay/batch_rules.h"
 #include "rest_helpers.h"
 
 namespace {
@@ -18,7 +19,7 @@ const QString kEndMessage = QStringLiteral("Brauvorgang wurde beendet \r- mit OK
 // A parallel port that refuses every byte, so that every write of the outputs fails.
 class FailingPort : public PortOutput {
 public:
-  void Out32(uint16_t, uint8_t) override { throw Exception(QStringLiteral("Port nicht erreichbar")); }
+  bool Out32(uint16_t, uint8_t) override { throw Exception(QStringLiteral("Port nicht erreichbar")); }
 };
 
 // A kettle ready for a run; the tables build one per case.
@@ -464,3 +465,82 @@ TEST_F(StopPause, PauseCompletesWhateverOneStepThrows) {
 }
 
 }  // namespace
+
+// With the batch interface a failing off file opens its message inside Stop or Pause, and
+// under the message the timers go on firing: none of them may switch a relay on again.
+TEST(StopPauseUnderAFailingOffFile, TheOutputsEndOffAndTheFileRunsOnceItIsBack) {
+  for (const char* op : {"Stop", "Pause"})
+    for (const char* file : {"heizung-aus", "ruehrwerk-aus", "pumpe-aus"}) {
+      SCOPED_TRACE(std::string(op) + ' ' + file);
+      Brew t;
+      TForm1& f = t.f;
+      const std::pair<TEdit*, const char*> files[] = {
+          {f.Edit54, "heizung-ein"}, {f.Edit55, "heizung-aus"}, {f.Edit56, "ruehrwerk-ein"},
+          {f.Edit57, "ruehrwerk-aus"}, {f.Edit58, "pumpe-ein"}, {f.Edit59, "pumpe-aus"},
+          {f.Edit60, "alarm-ein"}, {f.Edit61, "alarm-aus"}};
+      for (auto [edit, name] : files) {
+        edit->UserType("/batch/" + QString::fromLatin1(name));
+        edit->Leave();
+      }
+      f.ComboBox1->UserPick("BATCH");
+      ASSERT_EQ(f.Relay4Role, "Kühlung");
+      const bool cooling = std::string(file) == "pumpe-aus";
+      // The mash above the rest's 50 °C cools; below it heats.
+      f.ActualTemperature = cooling ? 60.0L : 40.0L;
+      t.StartRun();
+      t.k.advance(3s);
+      if (cooling) {
+        ASSERT_NE(f.Outputs.Relay4Out, 0);
+        f.ActualTemperature = 40.0L;  // the regulators have not seen it yet
+      } else {
+        ASSERT_NE(f.Outputs.HeatingOut, 0);
+      }
+      ASSERT_NE(f.Outputs.StirrerOut, 0);
+      const QString failing = "/batch/" + QString::fromLatin1(file);
+      t.k.launcher.starts = [failing](const QString& path) { return path != failing; };
+      // The message stays open a while, and meanwhile the mash warms into the pulse band:
+      // a regulator still running would switch the heating on for a pulse.
+      f.CheckBox34->SetChecked(true);
+      t.k.dialogs.Answer(mrOk, 4s);
+      t.k.dialogs.onShow = [&f](const DialogRequest&) { f.ActualTemperature = 49.0L; };
+
+      (std::string(op) == "Stop" ? f.BitBtn3 : f.BitBtn2)->Click();
+      EXPECT_EQ(t.k.dialogs.Texts().front(), BatchFailureMessage(failing));
+      EXPECT_EQ(f.Outputs.HeatingOut, 0);
+      EXPECT_EQ(f.Outputs.StirrerOut, 0);
+      EXPECT_EQ(f.Outputs.Relay4Out, 0);
+      for (TTimer* timer : t.RelayAndRegulatorTimers()) EXPECT_FALSE(timer->Enabled()) << timer->Name().toStdString();
+      for (TTimer* timer : {f.Timer2, f.TimerTimer, f.Timer3})
+        EXPECT_FALSE(timer->Enabled()) << timer->Name().toStdString();
+
+      t.k.launcher.starts = [](const QString&) { return true; };
+      const size_t before = t.k.launcher.runs.size();
+      t.k.advance(5s);
+      EXPECT_EQ(t.k.launcher.Files().size(), before + 1);
+      EXPECT_EQ(t.k.launcher.runs.back().file, failing) << "retried by the resend";
+      t.k.advance(1min);
+      EXPECT_EQ(t.k.launcher.runs.size(), before + 1) << "nothing switched on again";
+    }
+}
+
+// Resume arms the heating regulator before the heating's on-timer, both due a second later:
+// with the mash above the target the regulator's tick comes first and keeps the heater off,
+// so not even a short pulse reaches the relay.
+TEST(ResumeAboveTheTarget, WritesNoHeaterOnAtAll) {
+  Brew t;
+  TForm1& f = t.f;
+  f.ComboBox1->UserPick("LPT");
+  f.ActualTemperature = 60.0L;  // the rest wants 50 °C
+  t.StartRun();
+  t.k.advance(3s);
+  f.BitBtn2->Click();
+  t.k.advance(1min);
+  t.k.port.writes.clear();
+  f.BitBtn1->Click();  // resume
+  t.k.advance(30s);
+  ASSERT_FALSE(t.k.port.writes.empty());
+  for (const FakePort::Write& w : t.k.port.writes) EXPECT_EQ(w.value & f.Setup.LptHeatingBit, 0) << int{w.value};
+  f.ActualTemperature = 40.0L;  // and the heating does come back below it
+  t.k.advance(3s);
+  EXPECT_NE(t.k.port.writes.back().value & f.Setup.LptHeatingBit, 0);
+}

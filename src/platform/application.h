@@ -16,6 +16,9 @@ struct TApplication {
   // so nothing runs on after the end was decided.
   bool Terminated = false;
   void Terminate();
+  // Nobody is there to answer (the end on a signal): from then on every box of any kind
+  // goes to standard error instead of opening, and answers as its close box.
+  bool Unattended = false;
 };
 
 TApplication& Application();

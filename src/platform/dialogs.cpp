@@ -2,6 +2,8 @@
 
 #include "platform/application.h"
 
+#include <cstdio>
+
 QStringList DialogRequest::Captions() const {
   QStringList out;
   for (const Button& b : buttons) out << b.caption;
@@ -50,10 +52,16 @@ DialogRequest BuildMessageDlg(const QString& msg, TMsgDlgType type, const TMsgDl
   return r;
 }
 
-// After the end has been decided nobody is asked any more: the dialog answers as its close box.
+// After the end has been decided, or with nobody there, no one is asked any more: the text
+// goes to standard error and the dialog answers as its close box.
 static int Show(const DialogRequest& r) {
-  if (Application().Terminated) return r.closeResult;
-  return Application().Dialogs->Show(r);
+  const TApplication& a = Application();
+  if (!a.Terminated && !a.Unattended) return a.Dialogs->Show(r);
+  QString text = r.text;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+  std::fprintf(stderr, "%s: %s\n", r.title.toLocal8Bit().constData(), text.toLocal8Bit().constData());
+  std::fflush(stderr);
+  return r.closeResult;
 }
 
 int MessageDlgPos(const QString& msg, TMsgDlgType type, const TMsgDlgButtons& buttons, int x, int y) {

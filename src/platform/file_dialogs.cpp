@@ -12,6 +12,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/application.h"
 #include "platform/dispatch.h"
 
 QStringList QtNameFilters(const QString& filter) {
@@ -79,6 +80,8 @@ private:
 }  // namespace
 
 std::optional<QString> QtFileDialogs::Execute(const Request& r, const std::function<void()>& onShow) {
+  // Nobody to choose: cancelled.
+  if (Application().Terminated || Application().Unattended) return std::nullopt;
   QWidget* owner = QApplication::activeWindow();
   if (r.kind == Print) {
     std::unique_ptr<QPrinter> fallback;

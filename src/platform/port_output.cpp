@@ -1,12 +1,84 @@
 #include "platform/port_output.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <linux/ppdev.h>
+
 #if defined(__linux__) && (defined(__x86_64__) || defined(__i386__))
 #include <sys/io.h>
 #define ZYMATRON_HAVE_PORT_IO 1
 #endif
 
-void SystemPortOutput::Out32([[maybe_unused]] uint16_t port, [[maybe_unused]] uint8_t value) {
+std::optional<QString> ParportDeviceFor(uint16_t port, const QString& procRoot, const QString& devRoot) {
+  static const QRegularExpression name(QStringLiteral("^parport[0-9]+$"));
+  const QStringList folders = QDir(procRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  for (const QString& folder : folders) {
+    if (!name.match(folder).hasMatch()) continue;
+    QFile file(procRoot + u'/' + folder + QStringLiteral("/base-addr"));
+    if (!file.open(QIODevice::ReadOnly)) continue;
+    const QList<QByteArray> numbers = file.readAll().simplified().split(' ');
+    bool ok = false;
+    const uint base = numbers.value(0).toUInt(&ok);
+    if (ok && base == port) return devRoot + u'/' + folder;
+  }
+  return std::nullopt;
+}
+
+int SystemParallelPortDriver::Open(const QString& device) {
+  return ::open(QFile::encodeName(device).constData(), O_RDWR | O_CLOEXEC);
+}
+bool SystemParallelPortDriver::Claim(int fd) { return ::ioctl(fd, PPCLAIM) == 0; }
+bool SystemParallelPortDriver::Release(int fd) { return ::ioctl(fd, PPRELEASE) == 0; }
+bool SystemParallelPortDriver::WriteData(int fd, uint8_t value) {
+  unsigned char data = value;
+  return ::ioctl(fd, PPWDATA, &data) == 0;
+}
+void SystemParallelPortDriver::Close(int fd) { ::close(fd); }
+
+bool SystemParallelPortDriver::RawOut([[maybe_unused]] uint16_t port, [[maybe_unused]] uint8_t value) {
 #ifdef ZYMATRON_HAVE_PORT_IO
-  if (ioperm(port, 1, 1) == 0) outb(value, port);
+  // An outb without the right would kill the program with the heater's last state on the port.
+  if (ioperm(port, 1, 1) != 0) return false;
+  outb(value, port);
+  return true;
+#else
+  return false;
 #endif
+}
+
+SystemPortOutput::SystemPortOutput(ParallelPortDriver& driver, QString procRoot, QString devRoot)
+    : driver_(driver), procRoot_(std::move(procRoot)), devRoot_(std::move(devRoot)) {}
+
+SystemPortOutput::~SystemPortOutput() { Let(); }
+
+void SystemPortOutput::Let() {
+  if (fd_ < 0) return;
+  driver_.Release(fd_);
+  driver_.Close(fd_);
+  fd_ = -1;
+}
+
+bool SystemPortOutput::Out32(uint16_t port, uint8_t value) {
+  if (fd_ >= 0 && claimed_ != port) Let();
+  if (fd_ < 0) {
+    if (const std::optional<QString> device = ParportDeviceFor(port, procRoot_, devRoot_)) {
+      const int fd = driver_.Open(*device);
+      if (fd >= 0 && driver_.Claim(fd)) {
+        fd_ = fd;
+        claimed_ = port;
+      } else if (fd >= 0) {
+        driver_.Close(fd);
+      }
+    }
+  }
+  if (fd_ >= 0) {
+    if (driver_.WriteData(fd_, value)) return true;
+    Let();  // claimed anew at the next write
+  }
+  return driver_.RawOut(port, value);
 }

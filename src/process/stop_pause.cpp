@@ -54,17 +54,33 @@ void UnlockWindow(TForm1& f) {
   f.TabSheet4->SetTabVisible(true);
 }
 
+// A write of the outputs can open a failure message, under which the timers go on firing:
+// none of those that switch a relay may then be running.
+void StopProcessTimers(TForm1& f) {
+  for (TTimer* t : {f.Timer2, f.TimerHSet, f.TimerKSet, f.TimerHEin, f.TimerHAus, f.TimerREin, f.TimerRAus,
+                    f.TimerKEin, f.TimerKAus})
+    t->SetEnabled(false);
+}
+
 }  // namespace
 
 void TForm1::BitBtn3Click() {
   EveryStep step;
+  StopProcessTimers(*this);
+  // The timed start would start a run of its own.
+  TimerTimer->SetEnabled(false);
+  Timer3->SetEnabled(false);
+  // Each off-handler starts its on-timer, which is stopped before the next write.
   if (Cooling(*this)) step([this] { TimerKAusTimer(); });
+  TimerKEin->SetEnabled(false);
   // The log view is refreshed while the run's flags and log are still in place.
   step([this] { PageControl1Change(); });
   // Heating and stirrer go off whoever switched them on; each on its own, so that one
   // failing does not keep the other on.
   step([this] { TimerHAusTimer(); });
+  TimerHEin->SetEnabled(false);
   step([this] { TimerRAusTimer(); });
+  TimerREin->SetEnabled(false);
   BitBtn16->SetEnabled(true);
   // Also the on-timers that the off-handlers have just started.
   for (TTimer* t : {Timer2, TimerKEin, TimerKAus, TimerKSet, TimerHEin, TimerHAus, TimerHSet, TimerREin, TimerRAus})
@@ -111,34 +127,26 @@ void TForm1::BitBtn3Click() {
 void TForm1::BitBtn2Click() {
   if (!ProcessRunning) return;
   EveryStep step;
-  step([this] { TimerHAusTimer(); });  // heating off; the TimerHEin it starts is recorded below
+  // Recorded as the pause has always found them: the heating's off step starts TimerHEin and
+  // stops TimerHAus, so resume runs the heating's off phase anew.
   TPausedTimers& p = PausedTimers;
   const std::pair<bool*, TTimer*> relayTimers[] = {{&p.TimerKEin, TimerKEin}, {&p.TimerKAus, TimerKAus},
-                                                   {&p.TimerKSet, TimerKSet}, {&p.TimerHEin, TimerHEin},
-                                                   {&p.TimerHAus, TimerHAus}, {&p.TimerHSet, TimerHSet}};
+                                                   {&p.TimerKSet, TimerKSet}, {&p.TimerHSet, TimerHSet},
+                                                   {&p.TimerREin, TimerREin}, {&p.TimerRAus, TimerRAus}};
   for (auto [flag, timer] : relayTimers)
-    if (timer->Enabled()) {
-      *flag = true;
-      timer->SetEnabled(false);
-    }
-  // The stirrer goes off in either phase; resume starts it with a fresh on phase.
-  if (TimerREin->Enabled()) {
-    p.TimerREin = true;
-    step([this] { TimerRAusTimer(); });
-    TimerREin->SetEnabled(false);
-  }
-  if (TimerRAus->Enabled()) {
-    p.TimerRAus = true;
-    step([this] { TimerRAusTimer(); });
-    TimerRAus->SetEnabled(false);
-    TimerREin->SetEnabled(false);
-  }
-  if (Cooling(*this)) {
-    step([this] { TimerKAusTimer(); });
-    TimerKEin->SetEnabled(false);
-  }
+    if (timer->Enabled()) *flag = true;
+  p.TimerHEin = true;
+  const bool stirring = TimerREin->Enabled() || TimerRAus->Enabled();
+  // The rest's time stands still from the moment the sequencer does.
+  StopProcessTimers(*this);
   PauseTick = GetTickCount();
-  Timer2->SetEnabled(false);
+  step([this] { TimerHAusTimer(); });
+  TimerHEin->SetEnabled(false);
+  // The stirrer goes off in either phase; resume starts it with a fresh on phase.
+  if (stirring) step([this] { TimerRAusTimer(); });
+  TimerREin->SetEnabled(false);
+  if (Cooling(*this)) step([this] { TimerKAusTimer(); });
+  TimerKEin->SetEnabled(false);
   ProcessStopped = false;
   ProcessPaused = true;
   ProcessRunning = false;

@@ -2,8 +2,11 @@
 // and the two five-second resend timers, one for the USB board and one for batch files
 // that failed to start.
 #include <QStringList>
+#include <iterator>
+#include <optional>
 
 #include "form1.h"
+#include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/launcher.h"
 #include "relay/batch_rules.h"
@@ -12,7 +15,7 @@ namespace {
 
 struct TBatchChannel {
   int TActuatorOutputs::*Output;
-  int TForm1::*LastRun;
+  std::optional<int> TForm1::*LastRun;
   QString TSetupParameters::*OnFile;
   QString TSetupParameters::*OffFile;
 };
@@ -45,38 +48,59 @@ private:
 }  // namespace
 
 void TForm1::RunBatchOutputs() {
-  for (const TBatchChannel& c : kBatchChannels) {
+  for (size_t i = 0; i < std::size(kBatchChannels); ++i) {
+    const TBatchChannel& c = kBatchChannels[i];
     // Read anew for every channel: under an open message the outputs may have changed.
     const int out = Outputs.*c.Output;
     const TBatchRun run = BatchRunFor(out, this->*c.LastRun);
-    if (run == TBatchRun::brNone) continue;
+    if (run == TBatchRun::brNone) {
+      BatchFailureShown[i].reset();  // back where it last ran: a later failure is news
+      continue;
+    }
     const QString path = Setup.*(run == TBatchRun::brOnFile ? c.OnFile : c.OffFile);
     if (platform.launcher && platform.launcher->Run(path, QString(), ProcessLauncher::Hide)) {
       this->*c.LastRun = out;
+      BatchFailureShown[i].reset();
       continue;
     }
-    // The message is modal and timers go on firing under it, so a file that keeps failing
-    // would stack a further message every few seconds; one open message per file is enough,
-    // and the start is still tried again meanwhile.
-    if (BatchMessagesOpen.contains(path)) continue;
-    const TOpenBatchMessage open(BatchMessagesOpen, path);
-    ShowMessagePos(BatchFailureMessage(path), Left() + 350, Top() + 250);
+    ReportBatchFailure(i, path, out);
+  }
+}
+
+void TForm1::ReportBatchFailure(size_t channel, const QString& path, int out) {
+  // Retries for the same output (the resend, every settings write) would otherwise show the
+  // same message every few seconds and leave the brewer no time to mend the path.
+  if (BatchFailureShown[channel] == out) return;
+  BatchFailureShown[channel] = out;
+  // The message is modal and timers go on firing under it: one open message per file.
+  if (BatchMessagesOpen.contains(path)) return;
+  const TOpenBatchMessage open(BatchMessagesOpen, path);
+  ShowMessagePos(BatchFailureMessage(path), Left() + 350, Top() + 250);
+}
+
+// The files left behind switch off every channel that is on, and every channel whose last
+// run was not its off file: a failed off file leaves the relay on out there.
+void TForm1::RunBatchOffFiles(const TOutputTarget& left) {
+  for (size_t i = 0; i < std::size(kBatchChannels); ++i) {
+    const TBatchChannel& c = kBatchChannels[i];
+    if (Outputs.*c.Output == 0 && this->*c.LastRun == 0) continue;
+    const QString& path = left.BatchFiles[2 * i + 1];
+    if (platform.launcher && platform.launcher->Run(path, QString(), ProcessLauncher::Hide)) continue;
+    ReportBatchFailure(i, path, 0);
   }
 }
 
 void TForm1::USB_Update_TmrTimer() {
-  switch (SelectUsbResendWriter(Setup.HardwareInterface, Setup.UsbCardType)) {
-    case TOutputWriter::owDenkovi:
-      WriteDenkoviOutputs();
-      break;
-    case TOutputWriter::owKmtronic:
-      WriteKmtronicOutputs();
-      break;
-    default:
-      // Another interface is selected; the setup enables this timer again when it is USB.
-      USB_Update_Tmr->SetEnabled(false);
-      break;
+  if (Application().Terminated) return;
+  const TOutputWriter writer = SelectUsbResendWriter(Setup.HardwareInterface, Setup.UsbCardType);
+  if (writer == TOutputWriter::owNone) {
+    // Another interface is selected; the setup enables this timer again when it is USB.
+    USB_Update_Tmr->SetEnabled(false);
+    return;
   }
+  EnterOutputTarget(OutputTargetFor(writer));
+  if (writer == TOutputWriter::owDenkovi) WriteDenkoviOutputs();
+  else WriteKmtronicOutputs();
 }
 
 void TForm1::Batch_Update_TmrTimer() {
@@ -84,5 +108,7 @@ void TForm1::Batch_Update_TmrTimer() {
     Batch_Update_Tmr->SetEnabled(false);
     return;
   }
+  if (Application().Terminated) return;
+  EnterOutputTarget(OutputTargetFor(TOutputWriter::owBatch));
   RunBatchOutputs();
 }

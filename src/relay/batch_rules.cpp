@@ -1,6 +1,6 @@
 #include "relay/batch_rules.h"
 
-TBatchRun BatchRunFor(int out, int last) {
+TBatchRun BatchRunFor(int out, std::optional<int> last) {
   if (out == last) return TBatchRun::brNone;
   return out != 0 ? TBatchRun::brOnFile : TBatchRun::brOffFile;
 }

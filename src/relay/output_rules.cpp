@@ -24,3 +24,28 @@ bool IsLptPortAddress(int port) {
   static constexpr std::array<int, 3> kAddresses{888, 632, 956};
   return std::ranges::find(kAddresses, port) != kAddresses.end();
 }
+
+TOutputTarget OutputTargetOf(TOutputWriter writer, const TOutputSettings& settings) {
+  TOutputTarget target;
+  target.Writer = writer;
+  switch (writer) {
+    case TOutputWriter::owLpt:
+      target.LptPort = settings.LptPort;
+      break;
+    case TOutputWriter::owDenkovi:
+      // The relay numbers decide which bit each channel sets.
+      target.DenkoviDeviceIndex = settings.DenkoviDeviceIndex;
+      target.UsbRelays = settings.UsbRelays;
+      break;
+    case TOutputWriter::owKmtronic:
+      target.KmtronicComPort = settings.KmtronicComPort;
+      target.UsbRelays = settings.UsbRelays;
+      break;
+    case TOutputWriter::owBatch:
+      target.BatchFiles = settings.BatchFiles;
+      break;
+    case TOutputWriter::owNone:
+      break;
+  }
+  return target;
+}

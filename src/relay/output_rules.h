@@ -2,6 +2,7 @@
 // Rules of the output dispatcher that need no window: the output sum, the parallel-port
 // byte and address, and which writer serves the selected interface.
 #include <QString>
+#include <array>
 #include <cstdint>
 
 // The writer that WriteOutputs hands the outputs to.
@@ -21,3 +22,25 @@ uint8_t LptDataByte(int outputByte);
 // Only the printer-port addresses the settings offer are written: while the operator types
 // "956" into the editable list, the partial values 9 and 95 are system devices.
 bool IsLptPortAddress(int port);
+
+// Where the outputs go: the writer and the settings it uses, and only those, so that a
+// change of a setting the writer does not read leaves the target as it is.
+struct TOutputTarget {
+  TOutputWriter Writer = TOutputWriter::owNone;
+  uint16_t LptPort = 0;
+  int DenkoviDeviceIndex = 0;
+  QString KmtronicComPort;
+  std::array<uint8_t, 4> UsbRelays{};   // stirrer, heating, alarm, channel 4
+  std::array<QString, 8> BatchFiles{};  // on and off file of each channel in the same order
+  bool operator==(const TOutputTarget&) const = default;
+};
+
+// All settings a writer might use; OutputTargetOf keeps those of the writer given.
+struct TOutputSettings {
+  uint16_t LptPort = 0;
+  int DenkoviDeviceIndex = 0;
+  QString KmtronicComPort;
+  std::array<uint8_t, 4> UsbRelays{};
+  std::array<QString, 8> BatchFiles{};
+};
+TOutputTarget OutputTargetOf(TOutputWriter writer, const TOutputSettings& settings);

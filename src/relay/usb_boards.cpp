@@ -21,6 +21,10 @@ void TForm1::WriteDenkoviOutputs() {
       {Setup.DenkoviStirrerBit, Setup.DenkoviHeatingBit, Setup.DenkoviAlarmBit, Setup.DenkoviPumpBit},
       {Outputs.StirrerOut, Outputs.HeatingOut, Outputs.AlarmOut, Outputs.Relay4Out});
   DenkoviOutputByte = DenkoviDataByte(DenkoviOutputSum);
+  SendDenkoviByte(Setup.DenkoviDeviceIndex, DenkoviOutputByte);
+}
+
+void TForm1::SendDenkoviByte(int deviceIndex, uint8_t byte) {
   Ftdi* ft = platform.ftdi;
   if (!ft) {
     FtStatus = ftDeviceNotFound;
@@ -30,18 +34,18 @@ void TForm1::WriteDenkoviOutputs() {
   // A device that a failed update left open; mostly there is none.
   ft->Close(FtHandle);
   const std::function<int()> steps[] = {
-      [&] { return ft->Open(Setup.DenkoviDeviceIndex, FtHandle); },
+      [&] { return ft->Open(deviceIndex, FtHandle); },
       [&] { return ft->SetBaudRate(FtHandle, kDenkoviBaudRate); },
       [&] { return ft->SetBitMode(FtHandle, kAllPinsOutput, kSynchronousBitBang); },
       [&] {
         FtBytesWritten = 0;
-        const int status = ft->Write(FtHandle, &DenkoviOutputByte, 1, FtBytesWritten);
+        const int status = ft->Write(FtHandle, &byte, 1, FtBytesWritten);
         // A byte that did not go out leaves the relays as they were: a failure all the same.
         return status == ftOk && FtBytesWritten != 1 ? int{ftIoError} : status;
       },
       [&] { return ft->Close(FtHandle); },
   };
-  const QString index = QString::number(Setup.DenkoviDeviceIndex);
+  const QString index = QString::number(deviceIndex);
   for (const std::function<int()>& step : steps) {
     FtStatus = step();
     if (FtStatus != ftOk) {
@@ -52,31 +56,39 @@ void TForm1::WriteDenkoviOutputs() {
   }
 }
 
-void TForm1::OpenKmtronicPort() {
-  SerialPort& port = *platform.serial;
-  port.Connect(Setup.KmtronicComPort);
+namespace {
+void OpenPort(TForm1& f, const QString& portName) {
+  SerialPort& port = *f.platform.serial;
+  port.Connect(portName);
   if (port.LastError() != 0) {
-    Edit51->SetText(u"Err"_s);
+    f.Edit51->SetText(u"Err"_s);
     return;
   }
-  Edit51->SetText(Setup.KmtronicComPort);
+  f.Edit51->SetText(portName);
   port.Config(9600, 8, 'N', 0, false, false);
-  Edit51->SetText(port.LastError() != 0 ? u"Err"_s : Setup.KmtronicComPort);
+  f.Edit51->SetText(port.LastError() != 0 ? u"Err"_s : portName);
 }
+}  // namespace
+
+void TForm1::OpenKmtronicPort() { OpenPort(*this, Setup.KmtronicComPort); }
 
 void TForm1::CloseKmtronicPort() { platform.serial->CloseSocket(); }
 
 void TForm1::WriteKmtronicOutputs() {
+  SendKmtronicCommands(Setup.KmtronicComPort,
+                       {Setup.UsbStirrerRelay, Setup.UsbHeatingRelay, Setup.UsbAlarmRelay, Setup.UsbPumpRelay},
+                       {Outputs.StirrerOut, Outputs.HeatingOut, Outputs.AlarmOut, Outputs.Relay4Out});
+}
+
+void TForm1::SendKmtronicCommands(const QString& portName, const std::array<uint8_t, 4>& relays,
+                                  const std::array<int, 4>& outputs) {
   if (!platform.serial) {
     Edit51->SetText(u"Err"_s);
     return;
   }
   // Sent even when the port did not open or configure: the board may still take them.
-  OpenKmtronicPort();
-  const std::array<QByteArray, 4> commands = KmtronicCommands(
-      {Setup.UsbStirrerRelay, Setup.UsbHeatingRelay, Setup.UsbAlarmRelay, Setup.UsbPumpRelay},
-      {Outputs.StirrerOut, Outputs.HeatingOut, Outputs.AlarmOut, Outputs.Relay4Out});
-  for (const QByteArray& command : commands) {
+  OpenPort(*this, portName);
+  for (const QByteArray& command : KmtronicCommands(relays, outputs)) {
     platform.serial->SendString(command);
     // A command that did not go out is not to look like a board that switched.
     if (platform.serial->LastError() != 0) Edit51->SetText(u"Err"_s);

@@ -18,16 +18,9 @@ void AutostartClicked(TForm1& f, TCheckBox* box) {
 }
 }  // namespace
 
+// A changed port, board or file set is switched off by the write itself (WriteOutputs), before
+// the new one gets the state.
 void TForm1::SaveSetupAndApply() {
-  // A relay switched on through one interface would stay on when the brewer moves to another,
-  // which no longer reaches it: the interface in use gets everything off first.
-  const bool anyOn = Outputs.StirrerOut || Outputs.HeatingOut || Outputs.AlarmOut || Outputs.Relay4Out;
-  if (anyOn && (ComboBox1->Text() != Setup.HardwareInterface || ComboBox2->Text() != Setup.UsbCardType)) {
-    const TActuatorOutputs kept = Outputs;
-    Outputs = {};
-    WriteOutputs();
-    Outputs = kept;
-  }
   SaveSetupFile(DataPath(u"Setup\\Setup.txt"_s));
   WriteOutputs();
 }

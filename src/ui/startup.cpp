@@ -49,7 +49,7 @@ void TForm1::FormCreate() {
   Timer1->SetEnabled(true);
 
   Outputs = {};
-  BatchLastStirrer = BatchLastHeating = BatchLastAlarm = BatchLastPump = 1;
+  BatchLastStirrer = BatchLastHeating = BatchLastAlarm = BatchLastPump = std::nullopt;
   LastSensorBatch = 0;
   WriteOutputs();
 
