@@ -12,6 +12,14 @@ std::string NameOf(const std::string& path) {
 }
 }  // namespace
 
+// A file opened before the recorder came in place is known by its descriptor's link.
+std::string FileCallRecorder::NameOfDescriptor(int fd) {
+  if (auto it = names_.find(fd); it != names_.end()) return it->second;
+  char target[4096];
+  const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
+  return n > 0 ? NameOf(std::string(target, size_t(n))) : std::string();
+}
+
 void FileCallRecorder::Record(const std::string& call) {
   if (!calls.empty() && calls.back() == call && call.rfind("write ", 0) == 0) return;
   calls.push_back(call);
@@ -26,7 +34,7 @@ int FileCallRecorder::Open(const char* path, int flags, mode_t mode) {
 }
 
 ssize_t FileCallRecorder::Write(int fd, const void* data, size_t size) {
-  const std::string name = names_.count(fd) ? names_[fd] : std::string();
+  const std::string name = NameOfDescriptor(fd);
   if (watched(name)) {
     Record("write " + name);
     ++writes;
@@ -39,7 +47,7 @@ ssize_t FileCallRecorder::Write(int fd, const void* data, size_t size) {
 }
 
 int FileCallRecorder::Sync(int fd) {
-  const std::string name = names_.count(fd) ? names_[fd] : std::string();
+  const std::string name = NameOfDescriptor(fd);
   if (watched(name)) {
     Record("sync " + name);
     if (failSync) {
@@ -51,7 +59,7 @@ int FileCallRecorder::Sync(int fd) {
 }
 
 int FileCallRecorder::Close(int fd) {
-  const std::string name = names_.count(fd) ? names_[fd] : std::string();
+  const std::string name = NameOfDescriptor(fd);
   names_.erase(fd);
   const int result = FileSystem::Close(fd);
   if (watched(name)) {

@@ -35,5 +35,6 @@ public:
 
 private:
   void Record(const std::string& call);
+  std::string NameOfDescriptor(int fd);
   std::map<int, std::string> names_;  // open descriptor -> file name
 };

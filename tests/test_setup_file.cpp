@@ -533,7 +533,7 @@ TEST_F(SetupFile, TheTakeOverLeavesRoleRestStartModeAndBandInForceAlone) {
   EXPECT_EQ(f.Setup.CurrentPulseOn, 42);
   EXPECT_EQ(f.Setup.DenkoviHeatingBit, 32) << "a new relay number reaches the board with the next output";
   EXPECT_EQ(Saved()[41], "Relais4;Kühlung");
-  EXPECT_EQ(Saved()[43], "Rastbegin temperaturabhängig;2");
+  EXPECT_EQ(Saved()[43], "Rastbegin temperaturabhängig;3") << "the brewer's choice, not the running rest's mode";
 }
 
 TEST_F(SetupFile, AFileThatCannotBeWrittenFailsBeforeTheTakeOver) {

@@ -45,6 +45,7 @@ int IoCode(int err, const QString& path) {
     case ENXIO:  // a named pipe nobody reads, a device without its driver
     case ETXTBSY: return 5;
     case ENOSPC:
+    case EFBIG:  // the size the system allows a file is as full as the disk
     case EDQUOT: return 101;
     default: return err;
     }
