@@ -26,8 +26,13 @@ void FileCallRecorder::Record(const std::string& call) {
 }
 
 int FileCallRecorder::Open(const char* path, int flags, mode_t mode) {
-  const int fd = FileSystem::Open(path, flags, mode);
   const std::string name = NameOf(path);
+  if (failOpen && watched(name)) {
+    Record("open " + name);
+    errno = error;
+    return -1;
+  }
+  const int fd = FileSystem::Open(path, flags, mode);
   if (fd >= 0) names_[fd] = name;
   if (watched(name)) Record("open " + name);
   return fd;

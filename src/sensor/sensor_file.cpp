@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <fcntl.h>
 
 #include "platform/delimited.h"
 #include "platform/errors.h"
@@ -10,13 +11,16 @@
 
 namespace {
 
-[[noreturn]] void Fail(const QFile& file) { throw EInOutError(file.exists() ? 5 : 2); }
+[[noreturn]] void Fail(const QFile&) { throw EInOutError(5); }
 
 }  // namespace
 
 SensorFileTail ReadSensorFileTail(const QString& realPath, int limit, qsizetype chunk) {
-  QFile file(realPath);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) Fail(file);
+  // Only a regular file: a named pipe in its place would hold the tick in the open.
+  QFile file;
+  if (!file.open(OpenDataFile(realPath, O_RDONLY), QIODevice::ReadOnly | QIODevice::Unbuffered,
+                 QFileDevice::AutoCloseHandle))
+    Fail(file);
   SensorFileTail tail;
   const qint64 size = file.size();
   if (size == 0) return tail;

@@ -59,7 +59,8 @@ void TForm1::ApplyProcessOptions(const TProcessOptions& o) {
 
 void TForm1::LoadStartupSettings() {
   const QString path = DataPath(u"Setup\\settings.txt"_s);
-  if (!QFileInfo(path).isFile()) return;
+  // Whatever is there is read: a pipe or a folder of that name is refused with an error.
+  if (!QFileInfo::exists(path)) return;
   // All 111 lines are read and checked before anything changes: a file that fails in its
   // options leaves the rest table as well as the options as they were.
   RunWorkTextJob(*this, [&] {
