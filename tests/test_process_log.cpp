@@ -163,6 +163,24 @@ TEST_F(ProcessLog, ASecondStartInTheSameSecondReplacesTheFirstRunsFile) {
   EXPECT_EQ(LogFiles().size(), 1);
 }
 
+// What another program (or the next start after a crash) finds in the file after each tick:
+// every line written so far, whole, already put to the disk; the view's copy holds them too.
+TEST_F(ProcessLog, EveryLineIsOnTheDiskOnceItsTickIsOver) {
+  FileCallRecorder disk;
+  disk.watched = [](const std::string& name) { return name.rfind("log_", 0) == 0; };
+  f.BitBtn1->Click();
+  QByteArray expected;
+  for (int tick = 1; tick <= 4; ++tick) {
+    k.advance(5s);
+    expected += (Stamp(5 * tick) + ";1;0;0;0;21.0625;50;\r\n").toLatin1();
+    EXPECT_EQ(FileBytes(LogPath()), expected) << "after tick " << tick;
+    EXPECT_EQ(disk.calls.back(), "sync log_Pils_01012000093005.log") << "after tick " << tick;
+  }
+  EXPECT_EQ(std::count(disk.calls.begin(), disk.calls.end(), "sync log_Pils_01012000093005.log"), 4);
+  f.PageControl1Change();
+  EXPECT_EQ(FileBytes(k.path("log/temp.log")), expected);
+}
+
 TEST_F(ProcessLog, ATickWithoutAnOpenFileWritesAndReportsNothing) {
   f.LogTimer->SetEnabled(true);
   k.advance(30s);
