@@ -30,7 +30,8 @@ std::vector<Save> Saves() {
          k.form->BitBtn9->Click();
        }},
       {"start-up settings", "Setup", "settings.txt", [](Kettle& k) { k.form->Button17->Click(); }},
-      {"setup", "Setup", "Setup.txt", [](Kettle& k) { k.form->ComboBox8->UserPick("632"); }},
+      {"setup", "Setup", "Setup.txt",
+       [](Kettle& k) { k.form->ComboBox8->UserPick(k.form->ComboBox8->Text() == "632" ? "956" : "632"); }},
   };
 }
 
@@ -60,7 +61,6 @@ TEST(WholeSaves, AFailureAtAnyStepLeavesTheOldFileByteForByte) {
       save.run(k);  // a good save first: the old file is one the program wrote
       ASSERT_TRUE(k.dialogs.ErrorBoxTexts().empty());
       const QByteArray old = FileBytes(target);
-      k.form->ComboBox8->SetText("956");  // so that the setup save writes other bytes
       k.form->RestName[1]->SetText("Geändert");
       {
         FileCallRecorder disk;
@@ -109,12 +109,28 @@ TEST(WholeSaves, AStaleHiddenFileGoesAtTheNextSaveAndATargetThatMayNotBeWrittenS
     if (::geteuid() == 0) continue;  // root writes read-only files
     const QByteArray old = FileBytes(target);
     QFile::setPermissions(target, QFileDevice::ReadOwner);
-    k.form->ComboBox8->SetText("956");
     save.run(k);
     EXPECT_EQ(k.dialogs.ErrorBoxTexts(), std::vector<QString>{"Dateizugriff verweigert."});
     EXPECT_EQ(FileBytes(target), old);
     EXPECT_EQ(Leftovers(k, save), QStringList());
   }
+}
+
+// A page change saves the setup file with the bytes it holds: nothing is written then, and a
+// stale hidden file still goes.
+TEST(WholeSaves, ASetupSaveThatChangesNothingLeavesTheFileAlone) {
+  Kettle k;
+  k.form->SaveSetupAndApply();
+  const QString stale = k.path("Setup/.Setup.txt.tmp");
+  WriteFileBytes(stale, "left by a save that was cut off");
+  FileCallRecorder disk;
+  disk.watched = [](const std::string& name) { return name == ".Setup.txt.tmp"; };
+  k.form->PageControl1Change();
+  EXPECT_EQ(disk.calls, std::vector<std::string>());
+  EXPECT_FALSE(QFile::exists(stale));
+  k.form->ComboBox8->UserPick("632");
+  EXPECT_EQ(disk.calls.front(), "open .Setup.txt.tmp") << "a change is written";
+  EXPECT_TRUE(k.dialogs.ErrorBoxTexts().empty());
 }
 
 // The built program, killed in the middle of a setup save at start-up, comes up again.
@@ -126,7 +142,9 @@ TEST(WholeSaves, TheProgramKilledDuringASetupSaveStartsAgain) {
   const QString folder = MakeProgramFolder(dir.path());
   ASSERT_TRUE(QFile::copy(QStringLiteral(ZYMATRON_PROGRAM_DIR "/Zymatron"), folder + "Zymatron"));
   const QString setup = folder + "Setup/Setup.txt", status = folder + "Display/display.txt";
-  const QByteArray before = FileBytes(setup);
+  // Line ends as an editor might leave them, so that the start-up writes the file anew.
+  const QByteArray before = FileBytes(setup).replace("\r\n", "\n");
+  WriteFileBytes(setup, before);
   QFile::remove(status);
 
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -73,6 +73,16 @@ void SyncFolder(const QString& path) {
     Files().Close(fd);
 }
 
+// The target is only checked, never changed: a read-only file or anything that is no regular
+// file is refused as the plain rewrite would refuse it.
+void CheckReplaceable(const QString& path) {
+    try {
+        Files().Close(OpenDataFile(path, O_WRONLY));
+    } catch (const EInOutError& e) {
+        if (e.ErrorCode != 2 && e.ErrorCode != 3) throw;  // missing: the folder is checked when written
+    }
+}
+
 }  // namespace
 
 int FileSystem::Open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
@@ -117,6 +127,24 @@ bool CopyDataFile(const QString& from, const QString& to) {
     } catch (const Exception&) {
         return false;
     }
+}
+
+void ReplaceFileBytes(const QString& realPath, const QByteArray& bytes) {
+    TTextFile file;
+    file.AssignFile(realPath);
+    bool same = false;
+    try {
+        same = ReadDataFile(realPath) == bytes;
+    } catch (const EInOutError&) {
+    }
+    if (same) {
+        CheckReplaceable(realPath);
+        ::unlink(QFile::encodeName(HiddenTempOf(realPath)).constData());
+        return;
+    }
+    file.RewriteReplacing();
+    for (qsizetype at = 0; at < bytes.size(); at += kBufferSize) file.WriteRaw(bytes.mid(at, kBufferSize));
+    file.CloseFile();
 }
 
 QByteArray ToCp1252(const QString& text) {
@@ -167,13 +195,7 @@ void TTextFile::Rewrite() { Open(O_WRONLY | O_CREAT | O_TRUNC, Mode::Output); }
 
 void TTextFile::RewriteReplacing() {
     if (IsOpen()) CloseFile();
-    // The target is only checked here, never changed: a read-only file or anything that is
-    // no regular file is refused as the plain rewrite would refuse it.
-    try {
-        Files().Close(OpenDataFile(path_, O_WRONLY));
-    } catch (const EInOutError& e) {
-        if (e.ErrorCode != 2 && e.ErrorCode != 3) throw;  // missing: the folder is checked below
-    }
+    CheckReplaceable(path_);
     const QString temp = HiddenTempOf(path_);
     ::unlink(QFile::encodeName(temp).constData());  // left by a save that was cut off
     const int fd = OpenDataFile(temp, O_WRONLY | O_CREAT | O_TRUNC);

@@ -38,6 +38,10 @@ bool IsNonRegularFile(const QString& realPath);
 // Copies a data file; a source or target that is no regular file is refused. False on failure.
 bool CopyDataFile(const QString& from, const QString& to);
 
+// Puts `bytes` in place of the file's content as TTextFile::RewriteReplacing does; a file that
+// holds these bytes already is left alone, after the same check that it may be written.
+void ReplaceFileBytes(const QString& realPath, const QByteArray& bytes);
+
 // The whole content of a file, as the old string list loads it; failures raise
 // EInOutError with the same codes as opening a TTextFile for input.
 QByteArray LoadFileBytes(const QString& realPath);

@@ -217,11 +217,11 @@ void ApplyFallback(TForm1& f, const SetupLine& l) {
 
 void TForm1::SaveSetupFile(const QString& path) {
   const SetupTable lines = Lines(*this);
-  TTextFile file;
-  file.AssignFile(path);
-  file.RewriteReplacing();  // a save cut off leaves the old file whole, never a short one
-  for (const SetupLine& l : lines) file.WriteLn(l.key + WrittenValue(l));
-  file.CloseFile();
+  QString text;
+  for (const SetupLine& l : lines) text += l.key + WrittenValue(l) + u"\r\n"_s;
+  // Replaced whole, so a save cut off leaves the old file, never a short one. Most saves
+  // (every page change) write what is there already and leave the file alone.
+  ReplaceFileBytes(path, ToCp1252(text));
 
   for (int n : kTakeOverOrder) {
     const SetupLine& l = lines[n - 1];
