@@ -11,7 +11,8 @@
 
 namespace {
 
-[[noreturn]] void Fail(const QFile&) { throw EInOutError(5); }
+// A read that fails after the open is as good as no access.
+[[noreturn]] void Fail() { throw EInOutError(5); }
 
 }  // namespace
 
@@ -20,7 +21,7 @@ SensorFileTail ReadSensorFileTail(const QString& realPath, int limit, qsizetype 
   QFile file;
   if (!file.open(OpenDataFile(realPath, O_RDONLY), QIODevice::ReadOnly | QIODevice::Unbuffered,
                  QFileDevice::AutoCloseHandle))
-    Fail(file);
+    Fail();
   SensorFileTail tail;
   const qint64 size = file.size();
   if (size == 0) return tail;
@@ -34,9 +35,9 @@ SensorFileTail ReadSensorFileTail(const QString& realPath, int limit, qsizetype 
   bool endsWithLf = false;
   for (qint64 step = std::max<qsizetype>(chunk, 1);; step *= 2) {
     const qint64 from = std::max<qint64>(0, start - step);
-    if (!file.seek(from)) Fail(file);
+    if (!file.seek(from)) Fail();
     const QByteArray piece = file.read(start - from);
-    if (piece.size() != start - from) Fail(file);
+    if (piece.size() != start - from) Fail();
     lineFeeds += piece.count('\n');
     bytes.prepend(piece);
     start = from;
