@@ -123,6 +123,34 @@ TEST(FilesNeverBlock, APipeWhereTheBrewerOpensAFileIsRefused) {
   }
 }
 
+// The files the start-up opens on its own: each refusal is reported where that file's own
+// failure is, and the program comes up as far as it does with that failure.
+TEST(FilesNeverBlock, APipeWhereTheStartUpOpensAFileIsRefused) {
+  struct Case {
+    const char* file;
+    std::vector<QString> boxes;
+    bool ticking;  // the start-up got as far as the temperature timer
+  };
+  const std::vector<QString> denied{"Dateizugriff verweigert."};
+  for (const Case& c : std::vector<Case>{{"Setup/Setup.txt", denied, false},
+                                         {"Setup/settings.txt", denied, false},
+                                         // at the start-up's own reading and at the tick after it
+                                         {"Temperatur/log.txt", {denied[0], denied[0]}, true},
+                                         {"Display/display.txt", {}, true}}) {
+    SCOPED_TRACE(c.file);
+    Kettle k(Kettle::NoWindow);
+    MakeFifo(k.path(c.file));
+    {
+      BlockGuard guard;
+      k.Create(Kettle::Live);
+      k.advance(1s);
+    }
+    EXPECT_EQ(k.dialogs.ErrorBoxTexts(), c.boxes);
+    EXPECT_EQ(k.form->Timer1->Enabled(), c.ticking);
+    EXPECT_TRUE(IsFifo(k.path(c.file)));
+  }
+}
+
 TEST(FilesNeverBlock, ASensorFileThatMayNotBeReadIsReportedLikeOneThatCannotBeCreated) {
   Kettle k;
   FileCallRecorder noAccess;

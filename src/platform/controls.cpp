@@ -196,7 +196,7 @@ TImage::TImage(QWidget* parent, bool stretch) : TControl(parent), stretch_(stret
 void TImage::LoadFromFile(const QString& realPath) {
   QByteArray bytes;
   try {
-    bytes = ReadDataFile(realPath);  // never a pipe, which would hold the window
+    bytes = LoadFileBytes(realPath);  // never a pipe, which would hold the window
   } catch (const EInOutError&) {
   }
   QBuffer buffer(&bytes);

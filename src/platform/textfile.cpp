@@ -108,8 +108,6 @@ int OpenDataFile(const QString& realPath, int flags) {
     return fd;
 }
 
-QByteArray ReadDataFile(const QString& realPath) { return LoadFileBytes(realPath); }
-
 bool IsNonRegularFile(const QString& realPath) {
     struct stat st {};
     return ::stat(QFile::encodeName(realPath).constData(), &st) == 0 && !S_ISREG(st.st_mode);
@@ -117,7 +115,7 @@ bool IsNonRegularFile(const QString& realPath) {
 
 bool CopyDataFile(const QString& from, const QString& to) {
     try {
-        const QByteArray bytes = ReadDataFile(from);
+        const QByteArray bytes = LoadFileBytes(from);
         TTextFile target;
         target.AssignFile(to);
         target.Rewrite();
@@ -134,7 +132,7 @@ void ReplaceFileBytes(const QString& realPath, const QByteArray& bytes) {
     file.AssignFile(realPath);
     bool same = false;
     try {
-        same = ReadDataFile(realPath) == bytes;
+        same = LoadFileBytes(realPath) == bytes;
     } catch (const EInOutError&) {
     }
     if (same) {
@@ -205,6 +203,7 @@ void TTextFile::RewriteReplacing() {
     readPos_ = 0;
     tempPath_ = temp;
 }
+
 void TTextFile::Append() { Open(O_WRONLY | O_APPEND, Mode::Output); }
 void TTextFile::Reset() { Open(O_RDONLY, Mode::Input); }
 

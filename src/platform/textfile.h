@@ -31,8 +31,6 @@ void SetFileSystem(FileSystem* files);  // nullptr: the real calls again
 // Opens a data file so that it can never block: anything but a regular file (a named pipe,
 // a device, a folder) is refused with EInOutError 5, other failures raise their own code.
 int OpenDataFile(const QString& realPath, int flags);
-// The whole file through OpenDataFile, for the readers that take bytes.
-QByteArray ReadDataFile(const QString& realPath);
 // True when something other than a regular file sits at the path.
 bool IsNonRegularFile(const QString& realPath);
 // Copies a data file; a source or target that is no regular file is refused. False on failure.
