@@ -1,14 +1,13 @@
 #include "platform/controls.h"
 
-#include <QFile>
-#include <QFocusEvent>
 #include <QBuffer>
+#include <QFocusEvent>
 #include <QImageReader>
-#include <fcntl.h>
-#include <unistd.h>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/dispatch.h"
 #include "platform/errors.h"
