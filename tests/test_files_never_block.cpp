@@ -195,8 +195,10 @@ TEST(FilesNeverBlock, TheProgramWithAPipeInPlaceOfItsFilesStillAnswers) {
       MakeFifo(pipe);
     }
     // Time to meet the pipe, a few ticks included; the program must still be running.
-    EXPECT_FALSE(program.waitForFinished(2500));
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_FALSE(program.waitForFinished(2500)) << program.readAllStandardError().toStdString();
+    const pid_t pid = static_cast<pid_t>(program.processId());
+    ASSERT_GT(pid, 0);  // never the whole process group
+    ::kill(pid, SIGTERM);
     const bool answered = program.waitForFinished(10000);
     EXPECT_TRUE(answered) << "no answer within 10 s";
     if (!answered) {
