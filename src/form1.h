@@ -23,6 +23,7 @@
 #include "relay/output_rules.h"
 
 class TForm2;
+struct TProcessOptions;
 
 // The setup parameters the logic reads; the settings tab's controls hold the same values
 // as text, and every save of the setup file takes them over into these.
@@ -175,6 +176,7 @@ public:
   QString ActualTemperatureText;  // Panel1's caption, such as "21.0 °C"
   void UpdateTemperatureHistory();
   void WriteDisplayFile(const QString& FileName);
+  bool ProgramEnded = false;  // from the shutdown on, the status file reads "inaktiv"
   void LayoutSensorDisplay();
   // ---- rest table, process start and rest sequencer: controls, run state, handlers
   // The rest table is the recipe: row i (1..10) is rest i, and its controls are the only
@@ -307,6 +309,7 @@ public:
   int RemainingRestTotal = 0;      // sum of the remaining times, rest-time units
   QString LogFileName;             // AppDir + "log\..." of the current run
   TTextFile LogTextFile;
+  bool LogWriteErrorShown = false;  // a failing log write is shown once per run
   std::array<bool, 11> RestTimingStarted{};
   std::array<bool, 11> ZeroRestPending{};
   int32_t RestDurationMs = 0;      // of the current rest, within the tick
@@ -441,7 +444,6 @@ public:
   QStringList BatchMessagesOpen;    // files whose failure message is open now
   // ---- recipes: recipe files, the start-up settings file and their buttons
   TTextFile WorkTextFile;        // short file jobs, opened and closed within one handler
-  QString WorkTextTarget;        // where a file being saved goes once it is complete
   QString LineBuffer;            // the line read last
   TButton* Button17 = nullptr;   // "Settings speichern"
   TCheckBox* CheckBox33 = nullptr;  // "Sensor überwachen", the sensor watchdog's switch
@@ -451,6 +453,7 @@ public:
   void LoadRecipe(const QString& path);
   void SaveRecipeAppendix();
   void LoadRecipeAppendix();
+  void ApplyProcessOptions(const TProcessOptions& options);
   void CloseWorkTextFile();      // a saved file then replaces the one at its path
   void LoadStartupSettings();    // start-up: "Setup\settings.txt" when it exists
   void BitBtn8Click();           // recipe load

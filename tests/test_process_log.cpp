@@ -8,6 +8,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include "file_calls.h"
 #include "platform/clock.h"
 #include "records/log_line.h"
 #include "rest_helpers.h"
@@ -162,6 +163,24 @@ TEST_F(ProcessLog, ASecondStartInTheSameSecondReplacesTheFirstRunsFile) {
   EXPECT_EQ(LogFiles().size(), 1);
 }
 
+// What another program (or the next start after a crash) finds in the file after each tick:
+// every line written so far, whole, already put to the disk; the view's copy holds them too.
+TEST_F(ProcessLog, EveryLineIsOnTheDiskOnceItsTickIsOver) {
+  FileCallRecorder disk;
+  disk.watched = [](const std::string& name) { return name.rfind("log_", 0) == 0; };
+  f.BitBtn1->Click();
+  QByteArray expected;
+  for (int tick = 1; tick <= 4; ++tick) {
+    k.advance(5s);
+    expected += (Stamp(5 * tick) + ";1;0;0;0;21.0625;50;\r\n").toLatin1();
+    EXPECT_EQ(FileBytes(LogPath()), expected) << "after tick " << tick;
+    EXPECT_EQ(disk.calls.back(), "sync log_Pils_01012000093005.log") << "after tick " << tick;
+  }
+  EXPECT_EQ(std::count(disk.calls.begin(), disk.calls.end(), "sync log_Pils_01012000093005.log"), 4);
+  f.PageControl1Change();
+  EXPECT_EQ(FileBytes(k.path("log/temp.log")), expected);
+}
+
 TEST_F(ProcessLog, ATickWithoutAnOpenFileWritesAndReportsNothing) {
   f.LogTimer->SetEnabled(true);
   k.advance(30s);
@@ -170,17 +189,28 @@ TEST_F(ProcessLog, ATickWithoutAnOpenFileWritesAndReportsNothing) {
   EXPECT_TRUE(LogFiles().isEmpty());
 }
 
-TEST_F(ProcessLog, AFailingWriteStopsNeitherTheRunNorTheHeating) {
+TEST_F(ProcessLog, AFailingWriteStopsNeitherTheRunNorTheHeatingAndIsShownOncePerRun) {
+  FileCallRecorder fullDisk;
+  fullDisk.watched = [](const std::string& name) { return name.rfind("log_", 0) == 0; };
+  fullDisk.failWrites = true;
   f.BitBtn1->Click();
-  f.LogTextFile.AssignFile("/dev/full");
-  f.LogTextFile.Rewrite();
   k.advance(3min);
-  EXPECT_TRUE(k.dialogs.shown.empty()) << "no message for a log line";
+  EXPECT_EQ(k.dialogs.ErrorBoxTexts(),
+            std::vector<QString>{"Log-Datei kann nicht geschrieben werden: Zu wenig Speicherplatz."})
+      << "once, not at every line";
   EXPECT_TRUE(f.ProcessRunning);
   EXPECT_TRUE(f.LogTimer->Enabled());
   EXPECT_TRUE(f.TimerHSet->Enabled());
   EXPECT_GT(f.Outputs.HeatingOut, 0) << "the heating still regulates towards 50 °C";
   EXPECT_TRUE(f.LogTextFile.IsOpen());
+
+  // The next run is told again.
+  k.dialogs.Answer(mrOk);
+  f.BitBtn3->Click();
+  f.BitBtn1->Click();
+  k.advance(1min);
+  const std::vector<QString> boxes = k.dialogs.ErrorBoxTexts();
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "Log-Datei kann nicht geschrieben werden: Zu wenig Speicherplatz."), 2);
 }
 
 // Caps the size of every file this process writes, as a disk that is full would; the cap is
@@ -222,7 +252,8 @@ TEST_F(ProcessLog, LinesThatCouldNotBeWrittenAreWrittenOnceThereIsRoomAgain) {
   for (int i = 0; i < 20; ++i) {
     EXPECT_EQ(lines[i], Stamp(5 * (i + 1)) + ";1;0;0;0;21.0625;50;") << i;
   }
-  EXPECT_TRUE(k.dialogs.Texts() == std::vector<QString>{"Brauvorgang wurde beendet \r- mit OK fortsetzen!"});
+  EXPECT_EQ(k.dialogs.Texts(), (std::vector<QString>{"Log-Datei kann nicht geschrieben werden: Zu wenig Speicherplatz.",
+                                                     "Brauvorgang wurde beendet \r- mit OK fortsetzen!"}));
 }
 
 }  // namespace

@@ -293,6 +293,37 @@ TEST_F(SettingsTab, AResetWithoutItsStandardFileStopsAtTheLoad) {
   EXPECT_EQ(FileBytes(setupFile), before);
 }
 
+// A standard file that would stop part-way is refused whole: no control, variable or file
+// takes any of its lines, although the saves of lines 36 and 44 would have run.
+TEST_F(SettingsTab, AResetWithAShortStandardFileChangesNothing) {
+  QStringList standard = FromCp1252(FileBytes(standardFile)).split(u"\r\n"_s);
+  standard[1] = u"Steuerung über \"BATCH\", \"USB oder \"LPT\";BATCH"_s;
+  standard[35] = u"Batchwiederholung;1"_s;
+  standard[43] = u"Rastbegin temperaturabhängig;0"_s;
+  struct Case { int lines; const char* box; };
+  for (auto [lines, box] : std::vector<Case>{{46, "Listenindex überschreitet das Maximum (46)"},
+                                             {44, "Listenindex überschreitet das Maximum (44)"},
+                                             {0, "Listenindex überschreitet das Maximum (0)"}}) {
+    SCOPED_TRACE(lines);
+    Kettle k2;
+    TForm1& g = *k2.form;
+    g.ComboBox1->UserPick(u"LPT"_s);
+    const QString setup = k2.path("Setup/Setup.txt");
+    WriteFileBytes(k2.path("Setup/Standard_Setup.txt"),
+                   lines ? ToCp1252(standard.mid(0, lines).join(u"\r\n"_s) + u"\r\n"_s) : QByteArray());
+    const QByteArray before = FileBytes(setup);
+    const size_t writes = k2.port.writes.size();
+    g.Button2->Click();
+    EXPECT_EQ(k2.dialogs.ErrorBoxTexts(), std::vector<QString>{QString::fromUtf8(box)});
+    EXPECT_EQ(FileBytes(setup), before);
+    EXPECT_EQ(g.ComboBox1->Text(), "LPT");
+    EXPECT_EQ(g.Setup.HardwareInterface, "LPT");
+    EXPECT_FALSE(g.CheckBox35->Checked());
+    EXPECT_EQ(g.ComboBox31->Text(), "Bei Rasttemperaturüberschreitung");
+    EXPECT_EQ(k2.port.writes.size(), writes);
+  }
+}
+
 TEST(InterfaceChange, TheInterfaceLeftBehindGetsEverythingOffFirst) {
   Kettle k;
   TForm1& f = *k.form;

@@ -533,7 +533,7 @@ TEST_F(SetupFile, TheTakeOverLeavesRoleRestStartModeAndBandInForceAlone) {
   EXPECT_EQ(f.Setup.CurrentPulseOn, 42);
   EXPECT_EQ(f.Setup.DenkoviHeatingBit, 32) << "a new relay number reaches the board with the next output";
   EXPECT_EQ(Saved()[41], "Relais4;Kühlung");
-  EXPECT_EQ(Saved()[43], "Rastbegin temperaturabhängig;2");
+  EXPECT_EQ(Saved()[43], "Rastbegin temperaturabhängig;3") << "the brewer's choice, not the running rest's mode";
 }
 
 TEST_F(SetupFile, AFileThatCannotBeWrittenFailsBeforeTheTakeOver) {
@@ -594,3 +594,30 @@ TEST_F(SetupFile, TheInterfaceGroupsShareOnePlaceAndTheTopRightStaysFree) {
 }
 
 }  // namespace
+
+// During a "Rastspezifisch" run the sequencer holds each rest's own mode; the file keeps the
+// brewer's choice, so a page change during the run and then the end of the program bring
+// back "Rastspezifisch" at the next start.
+TEST(SetupLine44, KeepsTheBrewersChoiceThroughARun) {
+  Kettle k;
+  TForm1& f = *k.form;
+  f.RestEnabled[1]->SetChecked(true);
+  f.RestTemperature[1]->SetText(u"80"_s);
+  f.RestDuration[1]->SetText(u"30"_s);
+  f.RestModeBox[1]->SetText(u"Temperaturunabhängig"_s);
+  f.ComboBox31->UserPick(u"Rastspezifisch"_s);
+  f.BitBtn1->Click();
+  k.advance(2s);
+  ASSERT_EQ(f.RestStartMode, 0) << "the running rest's own mode";
+  f.PageControl1Change();  // a look at another tab saves the setup file
+  const QString line44 = FromCp1252(FileBytes(k.path("Setup/Setup.txt"))).split(u"\r\n"_s).value(43);
+  EXPECT_EQ(line44, u"Rastbegin temperaturabhängig;3"_s);
+  k.dialogs.Answer(mrOk);
+  f.close();
+
+  Kettle next(Kettle::NoWindow);
+  WriteFileBytes(next.path("Setup/Setup.txt"), FileBytes(k.path("Setup/Setup.txt")));
+  next.Create(Kettle::Started);
+  EXPECT_EQ(next.form->ComboBox31->Text(), "Rastspezifisch");
+  EXPECT_EQ(next.form->RestStartMode, 3);
+}

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "file_calls.h"
 #include "platform/application.h"
 #include "platform/dispatch.h"
 #include "rest_helpers.h"
@@ -316,8 +317,9 @@ TEST_F(Closing, TheLastLinesOfALoggedRunReachTheFile) {
 }
 
 TEST_F(Closing, ALogThatCannotBeClosedDoesNotHoldUpTheEnd) {
-  f().LogTextFile.AssignFile("/dev/full");
-  f().LogTextFile.Rewrite();
+  FileCallRecorder fullDisk;
+  fullDisk.watched = [](const std::string& name) { return name.rfind("log_", 0) == 0; };
+  fullDisk.failWrites = true;
   f().LogTextFile.WriteLn("lost");
   k.dialogs.Answer(mrOk);
   EXPECT_TRUE(f().close());

@@ -79,8 +79,11 @@ TEST(SettingsSave, WritesTheTableAndTheOptionsAndSaysWhenItReplacesAFile) {
   EXPECT_EQ(f.RecipeName, "noname");
   EXPECT_EQ(f.Caption(), "Zymatron V01.52");
 
+  f.BitBtn16->Click();  // the timed-start dialog, closed with its choices
   f.Form2->CheckBox2->SetChecked(true);
   f.Form2->Edit2->SetText("25");
+  f.Form2->BitBtn2->Click();
+  k.advance(1s);
   f.Button17->Click();
   ASSERT_EQ(k.dialogs.shown.size(), 1u);
   EXPECT_EQ(k.dialogs.shown[0].request.text, "Settings wurden überschrieben !");
@@ -88,12 +91,42 @@ TEST(SettingsSave, WritesTheTableAndTheOptionsAndSaysWhenItReplacesAFile) {
   EXPECT_EQ(Lines(file).mid(107), QList<QByteArray>({"FALSE", "TRUE", "FALSE", "25"}));
 }
 
-TEST(SettingsSave, TheTimedStartLinesComeFromItsDialogNotFromTheLoad) {
-  WithSettings s(SettingsFile([] { QList<QByteArray> o = With(110, "TRUE"); o[10] = "40"; return o; }()));
-  EXPECT_EQ(s.f().TimedStartSensor, 3);
-  EXPECT_EQ(s.f().TimedStartLeadTime, "40");
-  s.f().Button17->Click();
-  EXPECT_EQ(Lines(s.k.path("Setup/settings.txt")).mid(107), QList<QByteArray>({"FALSE", "FALSE", "FALSE", "10"}));
+TEST(SettingsSave, TheTimedStartLinesKeepWhatTheLoadOrTheDialogLeft) {
+  struct Case { const char* what; QList<QByteArray> loaded; QList<QByteArray> saved; };
+  const std::vector<Case> cases{
+      {"script 3, 40 s", {"FALSE", "FALSE", "TRUE", "40"}, {"FALSE", "FALSE", "TRUE", "40"}},
+      {"script 1, no lead time", {"TRUE", "FALSE", "FALSE", ""}, {"TRUE", "FALSE", "FALSE", "10"}},
+      {"two ticked: the last wins", {"true", "1", "FALSE", "7"}, {"FALSE", "TRUE", "FALSE", "7"}},
+      {"none, a lead time out of range", {"FALSE", "FALSE", "FALSE", "abc"}, {"FALSE", "FALSE", "FALSE", "abc"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QList<QByteArray> o = kDefaults;
+    for (int i = 0; i < 4; ++i) o[7 + i] = c.loaded[i];
+    QByteArray once;
+    {
+      WithSettings s(SettingsFile(o));
+      const QString file = s.k.path("Setup/settings.txt");
+      s.f().Button17->Click();  // before the dialog was ever opened
+      EXPECT_EQ(Lines(file).mid(107), c.saved);
+      once = FileBytes(file);
+    }
+    // Loaded again and saved again, the file stays byte for byte.
+    WithSettings again(once);
+    again.f().Button17->Click();
+    EXPECT_EQ(FileBytes(again.k.path("Setup/settings.txt")), once);
+  }
+
+  // The dialog's choice counts from the moment it closes.
+  WithSettings s(SettingsFile(With(110, "TRUE")));
+  TForm1& f = s.f();
+  f.BitBtn16->Click();
+  f.Form2->CheckBox1->SetChecked(true);
+  f.Form2->Edit2->SetText("25");
+  f.Form2->BitBtn2->Click();  // cancelled: still closed with these choices
+  s.k.advance(1s);
+  f.Button17->Click();
+  EXPECT_EQ(Lines(s.k.path("Setup/settings.txt")).mid(107), QList<QByteArray>({"TRUE", "FALSE", "FALSE", "25"}));
 }
 
 TEST(SettingsSave, WithoutTheSetupFolderItEndsWithTheError) {
@@ -176,6 +209,7 @@ TEST(SettingsLoad, ACaptionThatNamesNoAlarmModeKeepsTheAlarmPulsing) {
 TEST(SettingsLoad, AFileCutShortEndsTheStartUpWithNothingOfItTaken) {
   struct Case { int lines; const char* box; };
   for (auto [count, box] : std::vector<Case>{{107, "'' ist kein gültiger boolescher Wert."},
+                                             {103, "'' ist kein gültiger boolescher Wert."},
                                              {40, "'' ist kein gültiger boolescher Wert."}}) {
     QByteArray file = SettingsFile(With(101, "Alarm still"));
     file = file.left([&] {
@@ -189,6 +223,8 @@ TEST(SettingsLoad, AFileCutShortEndsTheStartUpWithNothingOfItTaken) {
     EXPECT_FALSE(f.Timer1->Enabled()) << "start-up ended at the settings file";
     EXPECT_EQ(f.Caption(), "Zymatron");
     EXPECT_EQ(f.Button1->Caption(), "Alarm pulsen") << count;
+    EXPECT_EQ(f.RestName[1]->Text(), "Rast 1") << "the rest table stays too";
+    EXPECT_EQ(f.RestTemperature[1]->Text(), "20");
     EXPECT_FALSE(f.WorkTextFile.IsOpen());
   }
 }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "kettle.h"
+#include "platform/dialogs.h"
 #include "records/status_text.h"
 
 namespace {
@@ -103,4 +104,36 @@ TEST_F(StatusFile, AFailingTickLeavesTheLastGoodContent) {
   Sensor("x;21,5\r\n");
   k.advance(1s);
   EXPECT_EQ(FileBytes(status()), QByteArray("21.0\r\n78.0\r\n0\r\n0\r\n0\r\n0\r\ninaktiv\r\n"));
+}
+
+// After the end other programs must not see a process that no longer runs: the last rewrite
+// says "inaktiv", while the flags stay as they were (the end does not run Stop).
+TEST(StatusFileAtTheEnd, SaysInactiveWhateverTheFlags) {
+  struct Case {
+    const char* how;
+    bool running, paused;
+    bool byClose;  // else the end a termination signal takes
+  };
+  for (const Case& c : std::vector<Case>{{"running, closed", true, false, true},
+                                         {"paused, closed", false, true, true},
+                                         {"running, signal", true, false, false},
+                                         {"paused, signal", false, true, false}}) {
+    SCOPED_TRACE(c.how);
+    Kettle k;
+    TForm1& f = *k.form;
+    f.ProcessRunning = c.running;
+    f.ProcessPaused = c.paused;
+    f.ProcessStopped = false;
+    f.Outputs.HeatingOut = f.Setup.LptHeatingBit;
+    if (c.byClose) {
+      k.dialogs.Answer(mrOk);
+      f.close();
+    } else {
+      f.ShutDown();
+    }
+    EXPECT_EQ(FileBytes(k.path("Display/display.txt")), QByteArray("21.0\r\n78.0\r\n0\r\n0\r\n0\r\n0\r\ninaktiv\r\n"));
+    EXPECT_EQ(f.ProcessRunning, c.running);
+    EXPECT_EQ(f.ProcessPaused, c.paused);
+    EXPECT_FALSE(f.ProcessStopped);
+  }
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "file_calls.h"
 #include "form2.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
@@ -259,6 +260,7 @@ TEST_F(StopPause, StopAfterAPauseKeepsThePausedTimersStopped) {
 // window unlocked, the log closed, the flags reset, the end message shown; the failure
 // follows in the error box, and the next Stop finds nothing left to end.
 TEST_F(StopPause, EveryStepOfStopRunsWhateverOneThrows) {
+  std::unique_ptr<FileCallRecorder> fullDisk;
   struct Case {
     const char* cause;
     std::function<void(Brew&)> arrange;
@@ -271,9 +273,10 @@ TEST_F(StopPause, EveryStepOfStopRunsWhateverOneThrows) {
          return "Datei " + t.k.path("Graphics/Automatik-inaktiv.bmp") + " kann nicht geöffnet werden.";
        }},
       {"log cannot be written at its close",
-       [](Brew& t) {
-         t.f.LogTextFile.AssignFile("/dev/full");
-         t.f.LogTextFile.Rewrite();
+       [&fullDisk](Brew& t) {
+         fullDisk = std::make_unique<FileCallRecorder>();
+         fullDisk->watched = [](const std::string& name) { return name.rfind("log_", 0) == 0; };
+         fullDisk->failWrites = true;
          t.f.LogTextFile.WriteLn("01.02.2020;14:30:10;0;1;0;0;21.0;50.0;");
        },
        [](Brew&) { return QStringLiteral("Zu wenig Speicherplatz."); }},
@@ -285,6 +288,7 @@ TEST_F(StopPause, EveryStepOfStopRunsWhateverOneThrows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cause);
+    fullDisk.reset();
     Brew t;
     TForm1& f = t.f;
     t.StartRun();

@@ -1,3 +1,4 @@
+#include "file_calls.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -234,8 +235,9 @@ TEST_F(TextFileTest, WrongModeAndClosedFileCodes) {
 }
 
 TEST_F(TextFileTest, AFullDiskShowsWhenTheBufferIsWrittenAtClose) {
-    if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    file.AssignFile("/dev/full");
+    FileCallRecorder fullDisk;
+    fullDisk.failWrites = true;
+    file.AssignFile(Path("full.txt"));
     file.Rewrite();
     file.WriteLn("short line");  // still buffered
     try {

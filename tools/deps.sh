@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libftdi1-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dseg
-          qt6-translations-l10n digitemp)
+          qt6-translations-l10n digitemp strace)
 [ "${1:-}" = "--with-xvfb" ] && packages+=(xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do

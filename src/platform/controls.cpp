@@ -1,14 +1,17 @@
 #include "platform/controls.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFocusEvent>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/dispatch.h"
 #include "platform/errors.h"
+#include "platform/textfile.h"
 
 namespace {
 void Run(const TNotifyEvent& h) {
@@ -190,7 +193,13 @@ TImage::TImage(QWidget* parent, bool stretch) : TControl(parent), stretch_(stret
 }
 
 void TImage::LoadFromFile(const QString& realPath) {
-  QImageReader reader(realPath);
+  QByteArray bytes;
+  try {
+    bytes = LoadFileBytes(realPath);  // never a pipe, which would hold the window
+  } catch (const EInOutError&) {
+  }
+  QBuffer buffer(&bytes);
+  QImageReader reader(&buffer);
   const QImage image = reader.read();
   if (image.isNull())
     throw Exception(QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(realPath));
@@ -232,8 +241,7 @@ TWebBrowser::TWebBrowser(QWidget* parent) : TControl(parent) {
 }
 
 void TWebBrowser::Navigate(const QString& realPath) {
-  QFile file(realPath);
-  if (!file.open(QIODevice::ReadOnly)) throw EInOutError(file.exists() ? 5 : 2);
+  ::close(OpenDataFile(realPath, O_RDONLY));  // a page that is no regular file is refused
   const QUrl url = QUrl::fromLocalFile(realPath);
   if (source() == url) reload();
   else setSource(url);

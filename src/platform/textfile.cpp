@@ -8,6 +8,7 @@
 #include <QStringEncoder>
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,14 +42,108 @@ int IoCode(int err, const QString& path) {
     case EPERM:
     case EISDIR:
     case EROFS:
+    case ENXIO:  // a named pipe nobody reads, a device without its driver
     case ETXTBSY: return 5;
     case ENOSPC:
+    case EFBIG:  // the size the system allows a file is as full as the disk
     case EDQUOT: return 101;
     default: return err;
     }
 }
 
+FileSystem realFiles;
+FileSystem* activeFiles = &realFiles;
+
+QString HiddenTempOf(const QString& path) {
+    const QFileInfo info(path);
+    const QString dir = path.left(path.size() - info.fileName().size());
+    return dir + u'.' + info.fileName() + QStringLiteral(".tmp");
+}
+
+QString FolderOf(const QString& path) {
+    const QString dir = path.left(path.size() - QFileInfo(path).fileName().size());
+    return dir.isEmpty() ? QStringLiteral(".") : dir;
+}
+
+// A rename is only as lasting as the folder entry that holds it.
+void SyncFolder(const QString& path) {
+    const int fd = Files().Open(QFile::encodeName(FolderOf(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0) return;
+    Files().Sync(fd);
+    Files().Close(fd);
+}
+
+// The target is only checked, never changed: a read-only file or anything that is no regular
+// file is refused as the plain rewrite would refuse it.
+void CheckReplaceable(const QString& path) {
+    try {
+        Files().Close(OpenDataFile(path, O_WRONLY));
+    } catch (const EInOutError& e) {
+        if (e.ErrorCode != 2 && e.ErrorCode != 3) throw;  // missing: the folder is checked when written
+    }
+}
+
 }  // namespace
+
+int FileSystem::Open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+ssize_t FileSystem::Write(int fd, const void* data, size_t size) { return ::write(fd, data, size); }
+int FileSystem::Sync(int fd) { return ::fsync(fd); }
+int FileSystem::Close(int fd) { return ::close(fd); }
+int FileSystem::Rename(const char* from, const char* to) { return ::rename(from, to); }
+
+FileSystem& Files() { return *activeFiles; }
+void SetFileSystem(FileSystem* files) { activeFiles = files ? files : &realFiles; }
+
+int OpenDataFile(const QString& realPath, int flags) {
+    const QByteArray name = QFile::encodeName(realPath);
+    // Non-blocking only for the open itself: a named pipe would otherwise wait for its other end.
+    const int fd = Files().Open(name.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) throw EInOutError(IoCode(errno, realPath));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        Files().Close(fd);
+        throw EInOutError(5);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool IsNonRegularFile(const QString& realPath) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(realPath).constData(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+bool CopyDataFile(const QString& from, const QString& to) {
+    try {
+        const QByteArray bytes = LoadFileBytes(from);
+        TTextFile target;
+        target.AssignFile(to);
+        target.Rewrite();
+        target.WriteRaw(bytes);
+        target.CloseFile();
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+void ReplaceFileBytes(const QString& realPath, const QByteArray& bytes) {
+    TTextFile file;
+    file.AssignFile(realPath);
+    bool same = false;
+    try {
+        same = LoadFileBytes(realPath) == bytes;
+    } catch (const EInOutError&) {
+    }
+    if (same) {
+        CheckReplaceable(realPath);
+        ::unlink(QFile::encodeName(HiddenTempOf(realPath)).constData());
+        return;
+    }
+    file.RewriteReplacing();
+    for (qsizetype at = 0; at < bytes.size(); at += kBufferSize) file.WriteRaw(bytes.mid(at, kBufferSize));
+    file.CloseFile();
+}
 
 QByteArray ToCp1252(const QString& text) {
     QStringEncoder encoder(kCodepage);
@@ -95,19 +190,26 @@ void TTextFile::AssignFile(const QString& realPath) {
 }
 
 void TTextFile::Rewrite() { Open(O_WRONLY | O_CREAT | O_TRUNC, Mode::Output); }
+
+void TTextFile::RewriteReplacing() {
+    if (IsOpen()) CloseFile();
+    CheckReplaceable(path_);
+    const QString temp = HiddenTempOf(path_);
+    ::unlink(QFile::encodeName(temp).constData());  // left by a save that was cut off
+    const int fd = OpenDataFile(temp, O_WRONLY | O_CREAT | O_TRUNC);
+    fd_ = fd;
+    mode_ = Mode::Output;
+    buffer_.clear();
+    readPos_ = 0;
+    tempPath_ = temp;
+}
+
 void TTextFile::Append() { Open(O_WRONLY | O_APPEND, Mode::Output); }
 void TTextFile::Reset() { Open(O_RDONLY, Mode::Input); }
 
 void TTextFile::Open(int flags, Mode mode) {
     if (IsOpen()) CloseFile();
-    const QByteArray name = QFile::encodeName(path_);
-    const int fd = ::open(name.constData(), flags | O_CLOEXEC, 0666);
-    if (fd < 0) throw EInOutError(IoCode(errno, path_));
-    struct stat st {};
-    if (mode == Mode::Input && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        throw EInOutError(5);
-    }
+    const int fd = OpenDataFile(path_, flags);
     fd_ = fd;
     mode_ = mode;
     buffer_.clear();
@@ -166,12 +268,24 @@ void TTextFile::Write(const QString& text) {
 
 void TTextFile::WriteLn(const QString& text) { Write(text + QStringLiteral("\r\n")); }
 
+void TTextFile::WriteRaw(const QByteArray& bytes) {
+    RequireMode(Mode::Output);
+    buffer_ += bytes;
+    FlushBuffer();
+}
+
+void TTextFile::Flush() {
+    RequireMode(Mode::Output);
+    FlushBuffer();
+    if (Files().Sync(fd_) != 0) throw EInOutError(IoCode(errno, path_));
+}
+
 // What a failing write could not take stays buffered, so that a full disk that frees up again
 // loses nothing of a file kept open: the next write or the close tries it again.
 void TTextFile::FlushBuffer() {
     qsizetype done = 0;
     while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.constData() + done, buffer_.size() - done);
+        const ssize_t n = Files().Write(fd_, buffer_.constData() + done, buffer_.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             const int err = errno;
@@ -185,6 +299,7 @@ void TTextFile::FlushBuffer() {
 
 void TTextFile::CloseFile() {
     if (mode_ == Mode::Closed) throw EInOutError(103);
+    if (!tempPath_.isEmpty()) return CommitReplacement();
     int code = 0;
     if (mode_ == Mode::Output) {
         try {
@@ -193,7 +308,7 @@ void TTextFile::CloseFile() {
             code = e.ErrorCode;
         }
     }
-    if (::close(fd_) != 0 && code == 0) code = IoCode(errno, path_);
+    if (Files().Close(fd_) != 0 && code == 0) code = IoCode(errno, path_);
     fd_ = -1;
     mode_ = Mode::Closed;
     buffer_.clear();
@@ -201,8 +316,43 @@ void TTextFile::CloseFile() {
     if (code != 0) throw EInOutError(code);
 }
 
+// Write, on the disk, close, rename, folder on the disk: at no point can a power cut leave
+// the target cut short. Any failure before the rename drops the new file.
+void TTextFile::CommitReplacement() {
+    const QString temp = std::exchange(tempPath_, QString());
+    int code = 0;
+    try {
+        FlushBuffer();
+    } catch (const EInOutError& e) {
+        code = e.ErrorCode;
+    }
+    if (code == 0 && Files().Sync(fd_) != 0) code = IoCode(errno, path_);
+    if (Files().Close(fd_) != 0 && code == 0) code = IoCode(errno, path_);
+    fd_ = -1;
+    mode_ = Mode::Closed;
+    buffer_.clear();
+    readPos_ = 0;
+    const QByteArray tempName = QFile::encodeName(temp);
+    if (code == 0 && Files().Rename(tempName.constData(), QFile::encodeName(path_).constData()) != 0)
+        code = IoCode(errno, path_);
+    if (code != 0) {
+        ::unlink(tempName.constData());
+        throw EInOutError(code);
+    }
+    SyncFolder(path_);
+}
+
 void TTextFile::CloseQuietly() noexcept {
     if (!IsOpen()) return;
+    if (!tempPath_.isEmpty()) {  // an output that was never finished: the target stays
+        const QByteArray tempName = QFile::encodeName(std::exchange(tempPath_, QString()));
+        Files().Close(fd_);
+        ::unlink(tempName.constData());
+        fd_ = -1;
+        mode_ = Mode::Closed;
+        buffer_.clear();
+        return;
+    }
     try {
         CloseFile();
     } catch (...) {

@@ -7,12 +7,38 @@
 
 #include <QByteArray>
 #include <QString>
+#include <sys/types.h>
 
 QByteArray ToCp1252(const QString& text);  // characters outside the codepage become '?'
 QString FromCp1252(const QByteArray& bytes);
 
 // Renames `from` to `to`, replacing a file of that name in one step; false on failure.
 bool RenameReplacing(const QString& from, const QString& to);
+
+// The system calls under every data file. Tests put a recording or failing one in place.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    virtual int Open(const char* path, int flags, mode_t mode);
+    virtual ssize_t Write(int fd, const void* data, size_t size);
+    virtual int Sync(int fd);  // to the disk
+    virtual int Close(int fd);
+    virtual int Rename(const char* from, const char* to);
+};
+FileSystem& Files();
+void SetFileSystem(FileSystem* files);  // nullptr: the real calls again
+
+// Opens a data file so that it can never block: anything but a regular file (a named pipe,
+// a device, a folder) is refused with EInOutError 5, other failures raise their own code.
+int OpenDataFile(const QString& realPath, int flags);
+// True when something other than a regular file sits at the path.
+bool IsNonRegularFile(const QString& realPath);
+// Copies a data file; a source or target that is no regular file is refused. False on failure.
+bool CopyDataFile(const QString& from, const QString& to);
+
+// Puts `bytes` in place of the file's content as TTextFile::RewriteReplacing does; a file that
+// holds these bytes already is left alone, after the same check that it may be written.
+void ReplaceFileBytes(const QString& realPath, const QByteArray& bytes);
 
 // The whole content of a file, as the old string list loads it; failures raise
 // EInOutError with the same codes as opening a TTextFile for input.
@@ -32,16 +58,25 @@ public:
     void Rewrite();  // create or truncate, open for output
     void Append();   // open for output at the end; missing file -> 2
     void Reset();    // open for input; missing file -> 2, missing folder -> 3
+    // Output goes to a hidden file beside the target, ".<name>.tmp"; CloseFile puts it in
+    // place of the target only once it is written and on the disk, so that a failure or a
+    // crash at any point leaves the old file or the new one, never a part. A target that
+    // may not be written fails here, before anything changes.
+    void RewriteReplacing();
 
     QString ReadLn();  // behind the end: an empty line, no error
     QByteArray ReadAll();  // the bytes not read yet, undecoded
     bool Eof();
     void Write(const QString& text);
     void WriteLn(const QString& text = QString());
+    void WriteRaw(const QByteArray& bytes);  // as they are, written at once
 
     // Writes what is still buffered and closes. The file is closed afterwards
     // even when that write fails (101 for a full disk). Closed file -> 103.
     void CloseFile();
+    // Writes what is buffered and puts it on the disk; what a failing write could not take
+    // stays buffered for the next write or the close.
+    void Flush();
     bool IsOpen() const { return mode_ != Mode::Closed; }
 
 private:
@@ -51,10 +86,12 @@ private:
     void FlushBuffer();
     bool FillBuffer();
     void CloseQuietly() noexcept;
+    void CommitReplacement();
 
     QString path_;
     Mode mode_ = Mode::Closed;
     int fd_ = -1;
     QByteArray buffer_;  // output waiting to be written, or input not yet consumed
     qsizetype readPos_ = 0;
+    QString tempPath_;  // while a replacing output is open
 };

@@ -253,6 +253,7 @@ void TForm1::ProcessLogFile() {
   LogTimer->SetEnabled(true);
   LogTextFile.AssignFile(RealPath(QString(), LogFileName));
   LogTextFile.Rewrite();
+  LogWriteErrorShown = false;
 }
 
 void TForm1::BitBtn1Click() {

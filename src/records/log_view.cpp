@@ -2,6 +2,7 @@
 
 #include "form1.h"
 #include "platform/paths.h"
+#include "platform/textfile.h"
 #include "records/log_view_rules.h"
 
 using namespace Qt::StringLiterals;
@@ -113,7 +114,7 @@ void TForm1::PageControl1Change() {
     if (ProcessRunning && CheckBox32->Checked()) {
       const QString copy = DataPath(u"log\\temp.log"_s);
       QFile::remove(copy);
-      QFile::copy(RealPath(QString(), LogFileName), copy);  // fails if an old copy stayed
+      CopyDataFile(RealPath(QString(), LogFileName), copy);
       LoadDelimitedFileIntoGrid(copy, u';', StringGrid1);
       if (StringGrid1.RowCount() > 1) SetFullChartView();
       for (int i = 1; i <= 10; ++i) {

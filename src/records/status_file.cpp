@@ -22,8 +22,10 @@ void WriteLines(const QString& path, const QStringList& lines) {
 void TForm1::WriteDisplayFile(const QString& FileName) {
   const QStringList lines = DisplayStatusLines({Panel1->Caption(), Panel4->Caption(), Outputs.HeatingOut,
                                                 Outputs.StirrerOut, Outputs.Relay4Out, Outputs.AlarmOut,
-                                                ProcessRunning, ProcessStopped, ProcessPaused});
+                                                ProcessRunning && !ProgramEnded, ProcessStopped || ProgramEnded,
+                                                ProcessPaused && !ProgramEnded});
   const QString path = RealPath(FileName, QString());
+  if (IsNonRegularFile(path)) return;  // a pipe or a folder in its place is never replaced
   const QString temp = path + QStringLiteral(".tmp");
   try {
     WriteLines(temp, lines);

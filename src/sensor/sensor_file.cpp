@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <fcntl.h>
 
 #include "platform/delimited.h"
 #include "platform/errors.h"
@@ -10,13 +11,17 @@
 
 namespace {
 
-[[noreturn]] void Fail(const QFile& file) { throw EInOutError(file.exists() ? 5 : 2); }
+// A read that fails after the open is as good as no access.
+[[noreturn]] void Fail() { throw EInOutError(5); }
 
 }  // namespace
 
 SensorFileTail ReadSensorFileTail(const QString& realPath, int limit, qsizetype chunk) {
-  QFile file(realPath);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) Fail(file);
+  // Only a regular file: a named pipe in its place would hold the tick in the open.
+  QFile file;
+  if (!file.open(OpenDataFile(realPath, O_RDONLY), QIODevice::ReadOnly | QIODevice::Unbuffered,
+                 QFileDevice::AutoCloseHandle))
+    Fail();
   SensorFileTail tail;
   const qint64 size = file.size();
   if (size == 0) return tail;
@@ -30,9 +35,9 @@ SensorFileTail ReadSensorFileTail(const QString& realPath, int limit, qsizetype 
   bool endsWithLf = false;
   for (qint64 step = std::max<qsizetype>(chunk, 1);; step *= 2) {
     const qint64 from = std::max<qint64>(0, start - step);
-    if (!file.seek(from)) Fail(file);
+    if (!file.seek(from)) Fail();
     const QByteArray piece = file.read(start - from);
-    if (piece.size() != start - from) Fail(file);
+    if (piece.size() != start - from) Fail();
     lineFeeds += piece.count('\n');
     bytes.prepend(piece);
     start = from;

@@ -1,6 +1,7 @@
 #include <QFileInfo>
 
 #include "form1.h"
+#include "platform/errors.h"
 #include "platform/runtime.h"
 #include "sensor/sensor_file.h"
 
@@ -10,11 +11,16 @@ void TForm1::Timer1Timer() {
   // A folder of that name is no sensor file: creating the file over it fails and is reported.
   if (!QFileInfo(file).isFile()) RewriteSensorFile(file, QString::fromLatin1(kSensorPlaceholderLine));
 
-  // The sensor software may hold the file just now: then this tick is skipped, quietly.
+  // The sensor software may hold the file just now: then this tick is skipped, quietly. A file
+  // the program may not read is reported as one it cannot create: the regulator would
+  // otherwise run on a temperature nobody measures.
   try {
     const SensorFileTail tail = ReadSensorFileTail(file);
     if (tail.lastLine) LastTemperatureLine = *tail.lastLine;
     if (tail.lines > kSensorFileMaxLines) RewriteSensorFile(file, LastTemperatureLine);
+  } catch (const EInOutError& e) {
+    if (e.ErrorCode == 5) throw;
+    return;
   } catch (...) {
     return;
   }

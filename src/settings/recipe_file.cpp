@@ -1,7 +1,6 @@
 // Recipe files: the writer and reader over the shared text file, and the save and load
-// buttons. A save goes to a file beside its target, which replaces the target only once
-// it is complete, so a failed save never leaves a recipe or settings file cut short.
-#include <QFile>
+// buttons. A save goes to a hidden file beside its target, which replaces the target only
+// once it is complete and on the disk, so a failed save never leaves a file cut short.
 #include <QFileInfo>
 
 #include "form1.h"
@@ -13,8 +12,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-QString PartialFileOf(const QString& path) { return path + u".tmp"_s; }
-
 TRecipe RecipeFromControls(const TForm1& f) {
   TRecipe recipe;
   for (int i = 1; i <= 10; ++i) {
@@ -33,6 +30,8 @@ TRecipe RecipeFromControls(const TForm1& f) {
   return recipe;
 }
 
+}  // namespace
+
 void ApplyRecipe(TForm1& f, const TRecipe& recipe) {
   for (int i = 1; i <= 10; ++i) {
     const TRest& r = recipe[i - 1];
@@ -49,60 +48,44 @@ void ApplyRecipe(TForm1& f, const TRecipe& recipe) {
     f.RestModeBox[i]->SetText(r.StartMode);
   }
 }
-}  // namespace
 
 void TForm1::SaveRecipe(const QString& path) {
-  WorkTextTarget = path;
-  WorkTextFile.AssignFile(PartialFileOf(path));
-  WorkTextFile.Rewrite();
+  WorkTextFile.AssignFile(path);
+  WorkTextFile.RewriteReplacing();
   for (const QString& line : RecipeLines(RecipeFromControls(*this))) WorkTextFile.WriteLn(line);
 }
 
-// The whole recipe is read before any control changes: a file that fails half-way leaves
-// the rest table as the brewer had it.
-void TForm1::LoadRecipe(const QString& path) {
-  WorkTextTarget.clear();
-  WorkTextFile.AssignFile(path);
-  WorkTextFile.Reset();
+TRecipe ReadRecipe(TForm1& f, const QString& path) {
+  f.WorkTextFile.AssignFile(path);
+  f.WorkTextFile.Reset();
   std::vector<std::optional<QString>> lines;
   for (int n = 1; n <= kRecipeLineCount; ++n) {
     if (n <= kRecipeLinesWithoutFallback) {
-      LineBuffer = WorkTextFile.ReadLn();
-      lines.emplace_back(LineBuffer);
+      f.LineBuffer = f.WorkTextFile.ReadLn();
+      lines.emplace_back(f.LineBuffer);
       continue;
     }
     try {
-      LineBuffer = WorkTextFile.ReadLn();
-      lines.emplace_back(LineBuffer);
+      f.LineBuffer = f.WorkTextFile.ReadLn();
+      lines.emplace_back(f.LineBuffer);
     } catch (const EInOutError&) {
       lines.emplace_back(std::nullopt);
     }
   }
-  ApplyRecipe(*this, ParseRecipe(lines));
+  return ParseRecipe(lines);
 }
 
-void TForm1::CloseWorkTextFile() {
-  WorkTextFile.CloseFile();
-  if (WorkTextTarget.isEmpty()) return;
-  const QString target = std::exchange(WorkTextTarget, QString());
-  if (!RenameReplacing(WorkTextFile.FileName(), target)) {
-    QFile::remove(WorkTextFile.FileName());
-    throw EInOutError(5);
-  }
-}
+// The whole recipe is read before any control changes: a file that fails half-way leaves
+// the rest table as the brewer had it.
+void TForm1::LoadRecipe(const QString& path) { ApplyRecipe(*this, ReadRecipe(*this, path)); }
+
+void TForm1::CloseWorkTextFile() { WorkTextFile.CloseFile(); }
 
 void RunWorkTextJob(TForm1& f, const std::function<void()>& job) {
   try {
     job();
   } catch (...) {
-    if (f.WorkTextFile.IsOpen()) {
-      try {
-        f.WorkTextFile.CloseFile();
-      } catch (const Exception&) {
-      }
-    }
-    if (!f.WorkTextTarget.isEmpty()) QFile::remove(f.WorkTextFile.FileName());
-    f.WorkTextTarget.clear();
+    f.WorkTextFile.AssignFile(QString());  // closes it; a save not finished is dropped
     throw;
   }
 }

@@ -3,7 +3,13 @@
 #include <QString>
 #include <functional>
 
+#include "settings/recipe_rules.h"
+
 class TForm1;
+
+// The 100 recipe lines through the shared text file, left open; no control changes.
+TRecipe ReadRecipe(TForm1& f, const QString& path);
+void ApplyRecipe(TForm1& f, const TRecipe& recipe);
 
 // Runs a job on the shared text file; when it fails, the file is closed and a file being
 // saved is dropped, so that the one at its path stays as it was.

@@ -2,8 +2,11 @@
 // mirrors the controls and the outputs follow a changed interface at once.
 #include "form1.h"
 #include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/textfile.h"
 #include "platform/runtime.h"
 #include "settings/selector_rules.h"
+#include "settings/setup_lines.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -107,10 +110,15 @@ void TForm1::CheckBox31Click() {
 // The standard settings are applied as the start-up applies the loaded ones; the page
 // refresh applies the interface and saves them into the setup file.
 void TForm1::Button2Click() {
+  // A standard file that would fail part-way is refused whole: a load that stops at a missing
+  // line has already saved a mix of standard and old values.
+  const QString standard = DataPath(u"Setup\\Standard_Setup.txt"_s);
+  if (const qsizetype lines = SplitSetupLines(FromCp1252(LoadFileBytes(standard))).size(); lines < kSetupLineCount)
+    throw EListError::IndexTooLarge(int(lines));
   if (MessageDlgPos(u"Einstellungen auf Standardeinstellungen zurücksetzen?"_s, mtWarning, {mbOK, mbAbort},
                     Left() + 350, Top() + 250) != mrOk)
     return;
-  LoadSetupFile(DataPath(u"Setup\\Standard_Setup.txt"_s));
+  LoadSetupFile(standard);
   PageControl1Change();
   ComboBox2Change();
   ComboBox28Change();

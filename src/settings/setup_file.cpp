@@ -22,7 +22,7 @@ enum class Form {
   Real,
   Relay,       // relay digit
   Flag,
-  StartMode,   // written from RestStartMode, shown as the selector's text
+  StartMode,   // the selector's choice as its number; a run puts each rest's own mode into RestStartMode
 };
 
 using Control = std::variant<std::monostate, TComboBox*, TEdit*, TCheckBox*>;
@@ -37,7 +37,7 @@ struct SetupLine {
   QString fallback;   // in the form of the line
 };
 
-using SetupTable = std::array<SetupLine, 47>;
+using SetupTable = std::array<SetupLine, kSetupLineCount>;
 
 SetupTable Lines(TForm1& f) {
   TSetupParameters& s = f.Setup;
@@ -155,7 +155,7 @@ QString WrittenValue(const SetupLine& l) {
   switch (l.form) {
   case Form::Base: return u"Standard"_s;
   case Form::Flag: return std::get<TCheckBox*>(l.control)->Checked() ? u"1"_s : u"0"_s;
-  case Form::StartMode: return IntToStr(*std::get<int*>(l.variable));
+  case Form::StartMode: return IntToStr(RestStartModeOf(std::get<TComboBox*>(l.control)->Text()));
   default: break;
   }
   const QString value = HasControl(l) ? TextOf(l.control) : *std::get<QString*>(l.variable);
@@ -217,11 +217,11 @@ void ApplyFallback(TForm1& f, const SetupLine& l) {
 
 void TForm1::SaveSetupFile(const QString& path) {
   const SetupTable lines = Lines(*this);
-  TTextFile file;
-  file.AssignFile(path);
-  file.Rewrite();
-  for (const SetupLine& l : lines) file.WriteLn(l.key + WrittenValue(l));
-  file.CloseFile();
+  QString text;
+  for (const SetupLine& l : lines) text += l.key + WrittenValue(l) + u"\r\n"_s;
+  // Replaced whole, so a save cut off leaves the old file, never a short one. Most saves
+  // (every page change) write what is there already and leave the file alone.
+  ReplaceFileBytes(path, ToCp1252(text));
 
   for (int n : kTakeOverOrder) {
     const SetupLine& l = lines[n - 1];

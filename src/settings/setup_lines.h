@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+inline constexpr int kSetupLineCount = 47;
+
 // CR LF, a lone LF and a lone CR each end a line; a last line without an end counts;
 // a NUL ends the text.
 QStringList SplitSetupLines(const QString& text);

@@ -10,7 +10,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// The timed start's lines come from its dialog, which copies the globals in only when opened.
+// The timed start's lines come from what the load or the dialog's last close left, so that a
+// save before the dialog was ever opened keeps the loaded choice.
 void TForm1::SaveRecipeAppendix() {
   TProcessOptions o;
   o.AlarmSignalMode = Button1->Caption();
@@ -20,20 +21,26 @@ void TForm1::SaveRecipeAppendix() {
   o.HeatingGradient = CheckBox36->Checked();
   o.TemperatureHysteresis = CheckBox37->Checked();
   o.TotalsView = Button31->Caption();
-  o.TimedStartScripts = {Form2->CheckBox1->Checked(), Form2->CheckBox2->Checked(), Form2->CheckBox3->Checked()};
-  o.TimedStartLeadTime = Form2->Edit2->Text();
+  o.TimedStartScripts = {TimedStartSensor == 1, TimedStartSensor == 2, TimedStartSensor == 3};
+  o.TimedStartLeadTime = TimedStartLeadTime.isEmpty() ? u"10"_s : TimedStartLeadTime;
   for (const QString& line : ProcessOptionLines(o)) WorkTextFile.WriteLn(line);
 }
 
-// All eleven lines are read and checked before anything changes.
-void TForm1::LoadRecipeAppendix() {
-  TimedStartSensor = 0;
+namespace {
+TProcessOptions ReadProcessOptions(TForm1& f) {
   QStringList lines;
   for (int n = 0; n < kProcessOptionLineCount; ++n) {
-    LineBuffer = WorkTextFile.ReadLn();
-    lines << LineBuffer;
+    f.LineBuffer = f.WorkTextFile.ReadLn();
+    lines << f.LineBuffer;
   }
-  const TProcessOptions o = ParseProcessOptions(lines);
+  return ParseProcessOptions(lines);
+}
+}  // namespace
+
+// All eleven lines are read and checked before anything changes.
+void TForm1::LoadRecipeAppendix() { ApplyProcessOptions(ReadProcessOptions(*this)); }
+
+void TForm1::ApplyProcessOptions(const TProcessOptions& o) {
   Button1->SetCaption(o.AlarmSignalMode);
   // A caption that names no mode keeps the alarm audible: it pulses as at first start.
   const TAlarmSignalMode mode = AlarmSignalMode(o.AlarmSignalMode).value_or(*AlarmSignalMode(u"Alarm pulsen"_s));
@@ -52,11 +59,16 @@ void TForm1::LoadRecipeAppendix() {
 
 void TForm1::LoadStartupSettings() {
   const QString path = DataPath(u"Setup\\settings.txt"_s);
-  if (!QFileInfo(path).isFile()) return;
+  // Whatever is there is read: a pipe or a folder of that name is refused with an error.
+  if (!QFileInfo::exists(path)) return;
+  // All 111 lines are read and checked before anything changes: a file that fails in its
+  // options leaves the rest table as well as the options as they were.
   RunWorkTextJob(*this, [&] {
-    LoadRecipe(path);
-    LoadRecipeAppendix();
+    const TRecipe recipe = ReadRecipe(*this, path);
+    const TProcessOptions options = ReadProcessOptions(*this);
     CloseWorkTextFile();
+    ApplyRecipe(*this, recipe);
+    ApplyProcessOptions(options);
   });
 }
 

@@ -1,6 +1,7 @@
 #include <QFile>
 
 #include "form1.h"
+#include "platform/errors.h"
 #include "ui/digital_font.h"
 
 void TForm1::LayoutSensorDisplay() {
@@ -8,8 +9,13 @@ void TForm1::LayoutSensorDisplay() {
   Image1->SetBounds(792, 2, 177, 470);
   // The picture of the form, at the placeholder's 21 °C, until the first reading loads one;
   // also what a failed start-up leaves on screen.
+  // A picture that cannot be loaded (damaged, a pipe in its place) leaves the frame empty:
+  // nothing outside a handler may raise, the window is still being built.
   const QString picture = DataPath(QStringLiteral("Graphics\\Thermo21.jpg"));
-  if (QFile::exists(picture)) Image1->LoadFromFile(picture);
+  try {
+    if (QFile::exists(picture)) Image1->LoadFromFile(picture);
+  } catch (const Exception&) {
+  }
   Panel1 = new TPanel(TabSheet1, QStringLiteral("21.0 °C"));
   Panel1->SetBounds(792, 476, 177, 44);
   DigitalLook(Panel1, 26);

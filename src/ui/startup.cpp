@@ -84,7 +84,9 @@ void TForm1::ShutDown() {
   for (const std::unique_ptr<TTimer>& timer : timers_) timer->SetEnabled(false);
   Outputs = {};
   const std::optional<QString> writeError = RunCatching([this] { WriteOutputs(); });
-  // Other programs read the relay states from here; they are to see them off.
+  // Other programs read the relay states from here; they are to see them off, and that no
+  // process runs any more, whatever the flags still say.
+  ProgramEnded = true;
   WriteDisplayFile(AppDir + u"Display\\display.txt"_s);
   // Closing writes the buffered last lines of a logged run; failing to must not keep the
   // program from ending.

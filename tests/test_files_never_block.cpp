@@ -1,0 +1,212 @@
+// No file the program opens can hold it: a named pipe, a device or a folder where a data file
+// belongs is refused with "Dateizugriff verweigert" and the program goes on.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "file_calls.h"
+#include "kettle.h"
+#include "platform/errors.h"
+#include "platform/clock.h"
+#include "process/sequencer_rules.h"
+
+namespace {
+
+bool IsFifo(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+void MakeFifo(const QString& path) {
+  QFile::remove(path);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0666), 0) << path.toStdString();
+}
+
+// A step that blocks ends this test process after 10 s instead of holding it forever.
+struct BlockGuard {
+  BlockGuard() { ::alarm(10); }
+  ~BlockGuard() { ::alarm(0); }
+};
+
+int IoCodeOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const EInOutError& e) {
+    return e.ErrorCode;
+  }
+  return 0;
+}
+
+TEST(FilesNeverBlock, TheTextFileRefusesAnythingButARegularFile) {
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath("pipe.txt"), folder = dir.filePath("folder.txt");
+  MakeFifo(fifo);
+  ASSERT_TRUE(QDir().mkdir(folder));
+  BlockGuard guard;
+  for (const QString& path : {fifo, folder, QStringLiteral("/dev/null")}) {
+    SCOPED_TRACE(path.toStdString());
+    TTextFile file;
+    file.AssignFile(path);
+    EXPECT_EQ(IoCodeOf([&] { file.Reset(); }), 5);
+    EXPECT_EQ(IoCodeOf([&] { file.Rewrite(); }), 5);
+    EXPECT_EQ(IoCodeOf([&] { file.Append(); }), 5);
+    EXPECT_EQ(IoCodeOf([&] { file.RewriteReplacing(); }), 5);
+    EXPECT_FALSE(file.IsOpen());
+  }
+  EXPECT_TRUE(IsFifo(fifo));
+}
+
+// The files that the brewer's clicks open, each a named pipe: every click returns, the pipe stays.
+TEST(FilesNeverBlock, APipeWhereTheBrewerOpensAFileIsRefused) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::function<void(Kettle&, const QString& pipe)> click;
+    std::vector<QString> boxes;
+  };
+  const std::vector<QString> denied{"Dateizugriff verweigert."};
+  const std::vector<Case> cases{
+      {"recipe loaded", "Rezepte/Rohr.rzt",
+       [](Kettle& k, const QString& pipe) {
+         k.fileDialogs.Answer(pipe);
+         k.form->BitBtn8->Click();
+       },
+       denied},
+      {"recipe saved over it", "Rezepte/Rohr.rzt",
+       [](Kettle& k, const QString& pipe) {
+         k.fileDialogs.Answer(pipe);
+         k.form->BitBtn9->Click();
+       },
+       denied},
+      {"settings saved over it", "Setup/settings.txt", [](Kettle& k, const QString&) { k.form->Button17->Click(); },
+       denied},
+      {"setup saved over it", "Setup/Setup.txt", [](Kettle& k, const QString&) { k.form->ComboBox8->UserPick("632"); },
+       denied},
+      {"chosen log", "log/Rohr.log",
+       [](Kettle& k, const QString& pipe) {
+         k.fileDialogs.Answer(pipe);
+         k.form->BitBtn12->Click();
+       },
+       {}},
+      {"demo log and help page", "log/Test-Log.log", [](Kettle& k, const QString&) { k.form->PageControl1Change(); },
+       {}},
+      {"help page", "Help/Help.html", [](Kettle& k, const QString&) { k.form->PageControl1Change(); }, {}},
+      {"process log", "",
+       [](Kettle& k, const QString&) {
+         k.form->RestEnabled[1]->SetChecked(true);
+         MakeFifo(k.path(ProcessLogRelativePath(k.form->RecipeName, Now())));
+         k.form->BitBtn1->Click();
+       },
+       denied},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Kettle k;
+    const QString pipe = k.path(c.file);
+    if (*c.file) MakeFifo(pipe);
+    {
+      BlockGuard guard;
+      c.click(k, pipe);
+    }
+    EXPECT_EQ(k.dialogs.ErrorBoxTexts(), c.boxes);
+    if (*c.file) {
+      EXPECT_TRUE(IsFifo(pipe));
+    }
+  }
+}
+
+// The files the start-up opens on its own: each refusal is reported where that file's own
+// failure is, and the program comes up as far as it does with that failure.
+TEST(FilesNeverBlock, APipeWhereTheStartUpOpensAFileIsRefused) {
+  struct Case {
+    const char* file;
+    std::vector<QString> boxes;
+    bool ticking;  // the start-up got as far as the temperature timer
+  };
+  const std::vector<QString> denied{"Dateizugriff verweigert."};
+  for (const Case& c : std::vector<Case>{{"Setup/Setup.txt", denied, false},
+                                         {"Setup/settings.txt", denied, false},
+                                         // at the start-up's own reading and at the tick after it
+                                         {"Temperatur/log.txt", {denied[0], denied[0]}, true},
+                                         {"Display/display.txt", {}, true}}) {
+    SCOPED_TRACE(c.file);
+    Kettle k(Kettle::NoWindow);
+    MakeFifo(k.path(c.file));
+    {
+      BlockGuard guard;
+      k.Create(Kettle::Live);
+      k.advance(1s);
+    }
+    EXPECT_EQ(k.dialogs.ErrorBoxTexts(), c.boxes);
+    EXPECT_EQ(k.form->Timer1->Enabled(), c.ticking);
+    EXPECT_TRUE(IsFifo(k.path(c.file)));
+  }
+}
+
+TEST(FilesNeverBlock, ASensorFileThatMayNotBeReadIsReportedLikeOneThatCannotBeCreated) {
+  Kettle k;
+  FileCallRecorder noAccess;
+  noAccess.watched = [](const std::string& name) { return name == "log.txt"; };
+  noAccess.failOpen = true;
+  noAccess.error = EACCES;
+  k.form->Timer1->SetEnabled(true);
+  k.advance(3s);
+  EXPECT_EQ(k.dialogs.ErrorBoxTexts().size(), 3u) << "one box per tick, each after the last was closed";
+  for (const QString& box : k.dialogs.ErrorBoxTexts()) EXPECT_EQ(box, "Dateizugriff verweigert.");
+  EXPECT_TRUE(FileBytes(k.path("Temperatur/log.txt")).startsWith("01-01-2000")) << "the file itself is left alone";
+}
+
+// The built program with a pipe in place of one of the files it opens on its own: it must go on
+// and still end on a termination signal.
+TEST(FilesNeverBlock, TheProgramWithAPipeInPlaceOfItsFilesStillAnswers) {
+  struct Case {
+    const char* file;
+    bool afterStartUp;  // put in place once the program is up
+  };
+  for (const Case& c : std::vector<Case>{{"Setup/Setup.txt", false},
+                                         {"Setup/settings.txt", false},
+                                         {"Graphics/Thermo21.jpg", false},
+                                         {"Display/display.txt", false},
+                                         {"Temperatur/log.txt", true}}) {
+    SCOPED_TRACE(c.file);
+    QTemporaryDir dir;
+    const QString folder = MakeProgramFolder(dir.path());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZYMATRON_PROGRAM_DIR "/Zymatron"), folder + "Zymatron"));
+    const QString pipe = folder + c.file, status = folder + "Display/display.txt";
+    if (!c.afterStartUp) MakeFifo(pipe);
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.start(folder + "Zymatron", {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    if (c.afterStartUp) {
+      const QDeadlineTimer up(std::chrono::seconds(30));
+      while (!FileBytes(status).endsWith("inaktiv\r\n") && !up.hasExpired()) program.waitForFinished(50);
+      MakeFifo(pipe);
+    }
+    // Time to meet the pipe, a few ticks included; the program must still be running.
+    ASSERT_FALSE(program.waitForFinished(2500)) << program.readAllStandardError().toStdString();
+    const pid_t pid = static_cast<pid_t>(program.processId());
+    ASSERT_GT(pid, 0);  // never the whole process group
+    ::kill(pid, SIGTERM);
+    const bool answered = program.waitForFinished(10000);
+    EXPECT_TRUE(answered) << "no answer within 10 s";
+    if (!answered) {
+      program.kill();
+      program.waitForFinished(10000);
+    }
+    EXPECT_TRUE(IsFifo(pipe)) << "the pipe is refused, never replaced";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// The recipe, the start-up settings and the setup file are saved whole or not at all: a save
+// that fails or is cut off at any point leaves the old file byte for byte.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <functional>
+#include <unistd.h>
+
+#include "file_calls.h"
+#include "kettle.h"
+
+namespace {
+
+struct Save {
+  const char* what;
+  const char* folder;  // under the program folder
+  const char* file;
+  std::function<void(Kettle&)> run;  // as the brewer starts it
+};
+
+std::vector<Save> Saves() {
+  return {
+      {"recipe", "Rezepte", "Helles.rzt",
+       [](Kettle& k) {
+         k.fileDialogs.Answer(k.path("Rezepte/Helles.rzt"));
+         k.form->BitBtn9->Click();
+       }},
+      {"start-up settings", "Setup", "settings.txt", [](Kettle& k) { k.form->Button17->Click(); }},
+      {"setup", "Setup", "Setup.txt",
+       [](Kettle& k) { k.form->ComboBox8->UserPick(k.form->ComboBox8->Text() == "632" ? "956" : "632"); }},
+  };
+}
+
+std::string Hidden(const Save& s) { return std::string(".") + s.file + ".tmp"; }
+
+QStringList Leftovers(const Kettle& k, const Save& s) {
+  return QDir(k.path(s.folder)).entryList({"*.tmp"}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+TEST(WholeSaves, AFailureAtAnyStepLeavesTheOldFileByteForByte) {
+  struct Fault {
+    const char* what;
+    std::function<void(FileCallRecorder&)> arm;
+  };
+  const std::vector<Fault> faults{
+      {"first write fails", [](FileCallRecorder& r) { r.failWrite = 1; }},
+      {"third write fails", [](FileCallRecorder& r) { r.failWrite = 3; }},
+      {"flush to disk fails", [](FileCallRecorder& r) { r.failSync = true; }},
+      {"close fails", [](FileCallRecorder& r) { r.failClose = true; }},
+      {"rename fails", [](FileCallRecorder& r) { r.failRename = true; }},
+  };
+  for (const Save& save : Saves()) {
+    for (const Fault& fault : faults) {
+      SCOPED_TRACE(std::string(save.what) + ", " + fault.what);
+      Kettle k;
+      const QString target = k.path(QString(save.folder) + "/" + save.file);
+      save.run(k);  // a good save first: the old file is one the program wrote
+      ASSERT_TRUE(k.dialogs.ErrorBoxTexts().empty());
+      const QByteArray old = FileBytes(target);
+      k.form->RestName[1]->SetText("Geändert");
+      {
+        FileCallRecorder disk;
+        disk.watched = [&](const std::string& name) { return name == Hidden(save); };
+        fault.arm(disk);
+        save.run(k);
+      }
+      EXPECT_EQ(k.dialogs.ErrorBoxTexts(), std::vector<QString>{"Zu wenig Speicherplatz."});
+      EXPECT_EQ(FileBytes(target), old);
+      EXPECT_EQ(Leftovers(k, save), QStringList());
+      EXPECT_FALSE(k.form->WorkTextFile.IsOpen());
+    }
+  }
+}
+
+TEST(WholeSaves, WriteFlushRenameFlushFolderInThisOrder) {
+  for (const Save& save : Saves()) {
+    SCOPED_TRACE(save.what);
+    Kettle k;
+    const std::string folder = std::string(save.folder) + "/";
+    FileCallRecorder disk;
+    disk.watched = [&](const std::string& name) { return name == Hidden(save) || name == save.file || name == folder; };
+    save.run(k);
+    auto from = std::find(disk.calls.begin(), disk.calls.end(), "open " + Hidden(save));
+    ASSERT_NE(from, disk.calls.end());
+    std::vector<std::string> steps;
+    for (auto it = from; it != disk.calls.end(); ++it)
+      if (*it != "open " + folder && *it != "close " + folder) steps.push_back(*it);
+    EXPECT_EQ(steps, (std::vector<std::string>{"open " + Hidden(save), "write " + Hidden(save), "sync " + Hidden(save),
+                                               "close " + Hidden(save), "rename " + Hidden(save) + " " + save.file,
+                                               "sync " + folder}));
+  }
+}
+
+TEST(WholeSaves, AStaleHiddenFileGoesAtTheNextSaveAndATargetThatMayNotBeWrittenStays) {
+  for (const Save& save : Saves()) {
+    SCOPED_TRACE(save.what);
+    Kettle k;
+    const QString target = k.path(QString(save.folder) + "/" + save.file);
+    const QString stale = k.path(QString(save.folder) + "/" + QString::fromStdString(Hidden(save)));
+    WriteFileBytes(stale, "left by a save that was cut off");
+    save.run(k);
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_TRUE(k.dialogs.ErrorBoxTexts().empty());
+
+    if (::geteuid() == 0) continue;  // root writes read-only files
+    const QByteArray old = FileBytes(target);
+    QFile::setPermissions(target, QFileDevice::ReadOwner);
+    save.run(k);
+    EXPECT_EQ(k.dialogs.ErrorBoxTexts(), std::vector<QString>{"Dateizugriff verweigert."});
+    EXPECT_EQ(FileBytes(target), old);
+    EXPECT_EQ(Leftovers(k, save), QStringList());
+  }
+}
+
+// A page change saves the setup file with the bytes it holds: nothing is written then, and a
+// stale hidden file still goes.
+TEST(WholeSaves, ASetupSaveThatChangesNothingLeavesTheFileAlone) {
+  Kettle k;
+  k.form->SaveSetupAndApply();
+  const QString stale = k.path("Setup/.Setup.txt.tmp");
+  WriteFileBytes(stale, "left by a save that was cut off");
+  FileCallRecorder disk;
+  disk.watched = [](const std::string& name) { return name == ".Setup.txt.tmp"; };
+  k.form->PageControl1Change();
+  EXPECT_EQ(disk.calls, std::vector<std::string>());
+  EXPECT_FALSE(QFile::exists(stale));
+  k.form->ComboBox8->UserPick("632");
+  EXPECT_EQ(disk.calls.front(), "open .Setup.txt.tmp") << "a change is written";
+  EXPECT_TRUE(k.dialogs.ErrorBoxTexts().empty());
+}
+
+// The built program, killed in the middle of a setup save at start-up, comes up again.
+TEST(WholeSaves, TheProgramKilledDuringASetupSaveStartsAgain) {
+  const QString strace = QStandardPaths::findExecutable("strace");
+  if (strace.isEmpty()) GTEST_SKIP() << "strace is not installed (tools/deps.sh installs it)";
+  if (QProcess::execute(strace, {"-o", "/dev/null", "true"}) != 0) GTEST_SKIP() << "tracing is not permitted here";
+  QTemporaryDir dir;
+  const QString folder = MakeProgramFolder(dir.path());
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ZYMATRON_PROGRAM_DIR "/Zymatron"), folder + "Zymatron"));
+  const QString setup = folder + "Setup/Setup.txt", status = folder + "Display/display.txt";
+  // Line ends as an editor might leave them, so that the start-up writes the file anew.
+  const QByteArray before = FileBytes(setup).replace("\r\n", "\n");
+  WriteFileBytes(setup, before);
+  QFile::remove(status);
+
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  QProcess traced;
+  traced.setProcessEnvironment(env);
+  // Killed at the third write into the setup file, whatever name the save writes it under.
+  traced.start(strace, {"-f", "-o", "/dev/null", "-e", "trace=write", "-e", "inject=write:signal=KILL:when=3", "-P",
+                        setup, "-P", folder + "Setup/.Setup.txt.tmp", folder + "Zymatron"});
+  ASSERT_TRUE(traced.waitForStarted(10000));
+  ASSERT_TRUE(traced.waitForFinished(30000)) << "not killed during a setup save";
+  EXPECT_FALSE(QFile::exists(status)) << "killed before the start-up was done";
+  EXPECT_EQ(FileBytes(setup), before);
+
+  QProcess program;
+  program.setProcessEnvironment(env);
+  program.start(folder + "Zymatron", {});
+  ASSERT_TRUE(program.waitForStarted(10000));
+  const QDeadlineTimer deadline(std::chrono::seconds(30));
+  while (!FileBytes(status).endsWith("inaktiv\r\n") && !deadline.hasExpired() && program.state() == QProcess::Running)
+    program.waitForFinished(50);
+  EXPECT_TRUE(FileBytes(status).endsWith("inaktiv\r\n")) << "the start-up did not get past the setup file";
+  program.terminate();
+  EXPECT_TRUE(program.waitForFinished(30000));
+  EXPECT_EQ(FileBytes(setup).count("\r\n"), 47);
+}
+
+}  // namespace
