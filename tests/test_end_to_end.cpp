@@ -27,6 +27,14 @@ bool WaitFor(QProcess& program, const std::function<bool()>& done) {
   return true;
 }
 
+// Only to the program itself: a process that has ended has id 0, and kill(0) would signal
+// the whole process group, the test runner included.
+void Signal(QProcess& program, int signal) {
+  const auto pid = static_cast<pid_t>(program.processId());
+  ASSERT_GT(pid, 0) << "the program has already ended";
+  ::kill(pid, signal);
+}
+
 TEST(EndToEnd, StartsFromAFreshFolderAndEndsWithEveryRelayOffOnATerminationSignal) {
   for (int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
@@ -57,7 +65,7 @@ TEST(EndToEnd, StartsFromAFreshFolderAndEndsWithEveryRelayOffOnATerminationSigna
 
     // Relays as if on: the end must leave the file saying they are off.
     WriteFileBytes(status, "21.0\r\n78.0\r\n1\r\n1\r\n1\r\n1\r\ninaktiv\r\n");
-    ::kill(static_cast<pid_t>(program.processId()), signal);
+    Signal(program, signal);
     ASSERT_TRUE(program.waitForFinished(30000)) << "still running after the signal";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
@@ -88,7 +96,7 @@ TEST(EndToEnd, ASignalEndsTheProgramBehindAnOpenFailureMessage) {
   ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
   // The sensor file is reset just before the outputs are first written off.
   EXPECT_TRUE(WaitFor(program, [&] { return FileBytes(sensor) == kPlaceholder; }));
-  ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+  Signal(program, SIGTERM);
   ASSERT_TRUE(program.waitForFinished(30000)) << "still waiting for someone to press OK";
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0);
