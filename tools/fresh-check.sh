@@ -85,7 +85,13 @@ failed() {
   exit 1
 }
 
-trap unmount_all EXIT
+# The step running now, in the background of this script (see in_background).
+step_pid=
+on_exit() {
+  [ -z "$step_pid" ] || kill -TERM "$step_pid" 2>/dev/null || true
+  unmount_all
+}
+trap on_exit EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
@@ -94,10 +100,15 @@ in_root=(chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb
          PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
 
 # In the background, so that a signal to this script runs its traps at once.
-run_in_root() {
-  "${in_root[@]}" "$@" &
-  wait $!
+in_background() {
+  local code=0
+  "$@" &
+  step_pid=$!
+  wait "$step_pid" || code=$?
+  step_pid=
+  return "$code"
 }
+run_in_root() { in_background "${in_root[@]}" "$@"; }
 
 step_start=$SECONDS
 stage() {
@@ -123,7 +134,7 @@ grep -q 'https://' "${mirrors[@]}" && include=(--include=ca-certificates)
 
 remove_root || failed "removing the old root"
 stage "making a minimal Debian 12 root in $root"
-mmdebstrap --variant=apt "${include[@]}" bookworm "$root" "${mirrors[@]}" >>"$log" 2>&1 || failed "mmdebstrap"
+in_background mmdebstrap --variant=apt "${include[@]}" bookworm "$root" "${mirrors[@]}" >>"$log" 2>&1 || failed "mmdebstrap"
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 
 stage "cloning $commit"
