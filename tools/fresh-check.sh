@@ -3,9 +3,9 @@
 # ./test.sh twice (the second must install nothing), then ./run.sh until the program writes its
 # status file, and ends the program with SIGTERM, which must end it cleanly.
 #
-# Needs root (mmdebstrap, mount, chroot). The root and the log live under FRESH_CHECK_DIR
-# (default: a folder under /tmp named after this checkout, outside the sources, so that no
-# tool walking the sources meets the binds). FRESH_CHECK_SOURCE names the repository to clone
+# Needs root (mmdebstrap, mount, chroot). The root (kept only after a failure) and the log
+# live under FRESH_CHECK_DIR (default: a folder under /tmp named after this checkout, outside
+# the sources, so that no tool walking the sources meets the binds). FRESH_CHECK_SOURCE names the repository to clone
 # (default: this one), FRESH_CHECK_COMMIT the commit (default: this one's HEAD).
 set -euo pipefail
 
@@ -181,4 +181,6 @@ code=0
 wait "$program" || code=$?
 [ "$code" -eq 0 ] || failed "SIGTERM, after which the program exited with status $code"
 
+# A root that passed is of no more use; one that failed stays for a look until the next run.
+remove_root || failed "removing the root"
 stage "passed; log: $log"
