@@ -65,6 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const int picture = ThermometerPictureNumber(temperature);
   Check(picture >= 0 && picture <= 100, "a thermometer picture of 0..100");
-  Check(!FormatTemperature1(temperature).isEmpty(), "a temperature caption");
+  Check(FormatTemperature1(temperature).endsWith(QStringLiteral(" °C")), "a temperature caption in degrees");
   return 0;
 }
