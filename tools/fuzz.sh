@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds one fuzz target with clang's libFuzzer in build-fuzz/ and runs it for SECONDS.
+# Builds the fuzz targets with clang's libFuzzer in build-fuzz/ and runs one for SECONDS.
 # Targets: the names of tests/fuzz/fuzz_*.cpp without "fuzz_" (setup_file, sensor_file, ...).
 # New inputs go to build-fuzz/corpus/TARGET, a crashing one to build-fuzz/crashes/TARGET/.
 set -euo pipefail
@@ -11,7 +11,7 @@ seconds=${2:?usage: tools/fuzz.sh TARGET SECONDS}
 # The fuzzer and sanitizer runtimes come only as a recommendation of clang, so both are named.
 tools/deps.sh clang-14 libclang-rt-14-dev
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DZYMATRON_FUZZ=ON -DZYMATRON_WERROR=OFF >/dev/null
-cmake --build build-fuzz -j "${ZYMATRON_JOBS:-8}" --target "fuzz_$target"
+cmake --build build-fuzz -j "${ZYMATRON_JOBS:-8}" --target fuzz_targets
 
 # Seeds: the shipped samples of that file, and our own small ones.
 seeds=()
