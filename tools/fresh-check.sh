@@ -5,8 +5,8 @@
 #
 # Needs root (mmdebstrap, mount, chroot). The root (kept only after a failure) and the log
 # live under FRESH_CHECK_DIR (default: a folder under /tmp named after this checkout, outside
-# the sources, so that no tool walking the sources meets the binds). FRESH_CHECK_SOURCE names the repository to clone
-# (default: this one), FRESH_CHECK_COMMIT the commit (default: this one's HEAD).
+# the sources, so that no tool walking the sources meets the binds). FRESH_CHECK_SOURCE names
+# the repository to clone (default: this one), FRESH_CHECK_COMMIT the commit (default: HEAD).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
