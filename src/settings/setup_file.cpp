@@ -102,6 +102,8 @@ template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;  // clang 14 deduces no aggregate without it
 
 bool Escaped(Form form) { return form == Form::Path || form == Form::SensorFile; }
 bool HasControl(const SetupLine& l) { return !std::holds_alternative<std::monostate>(l.control); }

@@ -114,7 +114,7 @@ void TForm1::LayoutProcessTab() {
                                                          {RestStirrerOn[i], kRestTimeRule},
                                                          {RestStirrerOff[i], kRestTimeRule}};
     for (auto [edit, rule] : checked)
-      edit->OnExit = [this, edit, rule] {
+      edit->OnExit = [this, edit = edit, rule = rule] {  // clang 14 captures no structured binding
         ValidateIntEdit(edit, rule.Min, rule.Max, QString::fromUtf8(rule.ResetText));
       };
   }
