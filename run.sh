@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh
-cmake -S . -B build -G Ninja -DZYMATRON_WERROR=OFF
+# A folder the tests have configured is used as it is, so switching between the two commands
+# never rebuilds everything.
+[ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DZYMATRON_WERROR=OFF
 cmake --build build
 exec build/Zymatron/Zymatron "$@"
