@@ -1,53 +1,232 @@
 #include "platform/chart_view.h"
 
 #include <QGraphicsLayout>
-#include <QtCharts/QDateTimeAxis>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QMouseEvent>
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
-
-#include "platform/runtime.h"
+#include <cmath>
 
 namespace {
-qint64 AxisMs(double dateTime) { return ToQDateTime(dateTime).toMSecsSinceEpoch(); }
+constexpr double kSecondsPerDay = 86400;
+constexpr int kLegendWidth = 104;
 
-QString QtTimeFormat(QString format) { return format.isEmpty() ? QStringLiteral("hh:mm") : format.replace(u'n', u'm'); }
+// Seconds between time labels: the smallest step that leaves room for each rotated label.
+double TimeStep(double span, double width) {
+  static const double steps[] = {1,    2,    5,     10,    15,    30,    60,    120,    300,    600,
+                                 900,  1800, 3600,  7200,  10800, 21600, 43200, 86400,  172800, 432000,
+                                 864000, 2592000};
+  const double wanted = span * 28 / std::max(width, 1.0);  // about 28 px per label
+  for (double s : steps)
+    if (s >= wanted) return s;
+  return steps[std::size(steps) - 1];
+}
+
+// A grid step of 1, 2 or 5 times a power of ten, for about five to eight lines.
+double ValueStep(double span, int* decimals) {
+  const double raw = span / 6;
+  const double p = std::pow(10.0, std::floor(std::log10(raw > 0 ? raw : 1)));
+  double step = p;
+  for (double m : {1.0, 2.0, 5.0, 10.0})
+    if (m * p >= raw) {
+      step = m * p;
+      break;
+    }
+  *decimals = step >= 1 ? 0 : int(std::ceil(-std::log10(step) - 1e-9));
+  return step;
+}
+
+QString TimeText(double seconds) {
+  const long long s = std::llround(seconds);
+  const long long d = ((s % 86400) + 86400) % 86400;
+  return QStringLiteral("%1:%2:%3")
+      .arg(d / 3600, 2, 10, QChar(u'0'))
+      .arg(d / 60 % 60, 2, 10, QChar(u'0'))
+      .arg(d % 60, 2, 10, QChar(u'0'));
+}
 }  // namespace
 
-TChartView::TChartView(QWidget* parent, const TChart& model) : QChartView(parent), model_(model) {
+QRectF TChartView::PlotAreaAt(Kind kind, QSizeF size) {
+  const double bottom = kind == Temperatures ? 52 : 3;
+  return QRectF(QPointF(40, kind == Temperatures ? 8 : 3), QPointF(size.width() - kLegendWidth, size.height() - bottom));
+}
+
+TChartView::TChartView(QWidget* parent, const TChart& model, Kind kind) : QChartView(parent), model_(model), kind_(kind) {
   setRenderHint(QPainter::Antialiasing);
-  chart()->legend()->setAlignment(Qt::AlignRight);
-  chart()->setMargins(QMargins(2, 2, 2, 2));
-  chart()->layout()->setContentsMargins(0, 0, 0, 0);
-  chart()->setBackgroundRoundness(0);
+  setDragMode(QGraphicsView::NoDrag);
+  QChart* c = chart();
+  c->setMargins(QMargins(0, 0, 0, 0));
+  c->layout()->setContentsMargins(0, 0, 0, 0);
+  c->setBackgroundRoundness(0);
+  c->setBackgroundPen(QPen(QColor(0x80, 0x80, 0x80)));
+  QLegend* legend = c->legend();
+  legend->detachFromChart();
+  legend->setAlignment(Qt::AlignRight);
+  legend->setBackgroundVisible(false);
+  QFont small = legend->font();
+  small.setPointSizeF(kind == Temperatures ? 8 : 7.5);
+  legend->setFont(small);
+  x_ = new QValueAxis;
+  y_ = new QValueAxis;
+  x_->setLabelsVisible(false);
+  x_->setTickType(QValueAxis::TicksDynamic);
+  x_->setGridLineColor(QColor(0xD8, 0xD8, 0xD8));
+  y_->setGridLineColor(QColor(0xD8, 0xD8, 0xD8));
+  if (kind == Temperatures) {
+    x_->setMinorTickCount(4);
+    x_->setMinorGridLineVisible(false);
+    y_->setTickType(QValueAxis::TicksDynamic);
+    y_->setTickAnchor(0);
+    QFont f = y_->labelsFont();
+    f.setPointSizeF(8);
+    y_->setLabelsFont(f);
+  } else {
+    y_->setLabelsVisible(false);
+    y_->setGridLineVisible(false);
+    y_->setTickCount(2);
+  }
+  c->addAxis(x_, Qt::AlignBottom);
+  c->addAxis(y_, Qt::AlignLeft);
+  LayOut(size());
+}
+
+void TChartView::SetBounds(int left, int top, int width, int height) {
+  setGeometry(left, top, width, height);
+  LayOut(QSizeF(width, height));
+}
+
+void TChartView::resizeEvent(QResizeEvent* e) {
+  QChartView::resizeEvent(e);
+  LayOut(size());
+}
+
+void TChartView::LayOut(QSizeF size) {
+  QChart* c = chart();
+  c->resize(size);
+  const QRectF plot = PlotAreaAt(kind_, size);
+  c->setPlotArea(plot);
+  const double legendHeight = kind_ == Temperatures ? 44 : std::min(plot.height() + 2, 22.0);
+  c->legend()->setGeometry(QRectF(plot.right() + 6, kind_ == Temperatures ? plot.top() : plot.center().y() - legendHeight / 2,
+                                  kLegendWidth - 8, legendHeight));
+  c->legend()->update();
+  PlaceTimeLabels();
 }
 
 void TChartView::Refresh() {
   QChart* c = chart();
-  c->removeAllSeries();
-  for (QAbstractAxis* a : c->axes()) {
-    c->removeAxis(a);
-    delete a;
-  }
-  auto* x = new QDateTimeAxis;
-  x->setFormat(QtTimeFormat(model_.BottomAxis.DateTimeFormat));
-  x->setTickCount(7);
-  auto* y = new QValueAxis;
-  y->setLabelFormat(QStringLiteral("%.0f"));
-  c->addAxis(x, Qt::AlignBottom);
-  c->addAxis(y, Qt::AlignLeft);
-  for (const TChartSeries* s : model_.Series) {
+  for (size_t i = shown_.size(); i < model_.Series.size(); ++i) {
+    const TChartSeries* s = model_.Series[i];
     auto* line = new QLineSeries;
-    line->setName(s->Title);
-    line->setColor(s->Color);
-    for (const TChartPoint& p : s->Points()) line->append(static_cast<qreal>(AxisMs(p.x)), p.y);
-    c->addSeries(line);
-    line->attachAxis(x);
-    line->attachAxis(y);
+    QAbstractSeries* shown = line;
+    if (s->SeriesKind == TChartSeries::Area) {
+      auto* area = new QAreaSeries(line);
+      area->setColor(s->Color);
+      area->setPen(s->Outline ? QPen(s->Color.darker(160), 1) : QPen(Qt::NoPen));
+      shown = area;
+    } else {
+      line->setPen(QPen(s->Color, 1.5));
+    }
+    c->addSeries(shown);
+    shown->attachAxis(x_);
+    shown->attachAxis(y_);
+    shown_.push_back(shown);
+    lines_.push_back(line);
   }
-  if (model_.BottomAxis.Maximum() > model_.BottomAxis.Minimum())
-    x->setRange(ToQDateTime(model_.BottomAxis.Minimum()), ToQDateTime(model_.BottomAxis.Maximum()));
-  if (!model_.LeftAxis.Automatic && model_.LeftAxis.Maximum() > model_.LeftAxis.Minimum())
-    y->setRange(model_.LeftAxis.Minimum(), model_.LeftAxis.Maximum());
-  // An on/off trace needs no scale.
-  y->setLabelsVisible(y->max() - y->min() > 2);
+  for (size_t i = 0; i < model_.Series.size(); ++i) {
+    const TChartSeries* s = model_.Series[i];
+    QList<QPointF> points;
+    points.reserve(qsizetype(s->Points().size()));
+    for (const TChartPoint& p : s->Points()) points.append(QPointF(p.x * kSecondsPerDay, p.y));
+    lines_[i]->replace(points);
+    shown_[i]->setName(s->Title);
+  }
+  const TChartAxis& bx = model_.BottomAxis;
+  const double x0 = bx.Minimum() * kSecondsPerDay, x1 = bx.Maximum() * kSecondsPerDay;
+  if (x1 > x0) x_->setRange(x0, x1);
+  const double step = TimeStep(x_->max() - x_->min(), PlotArea().width());
+  x_->setTickInterval(step);
+  x_->setTickAnchor(std::ceil(x_->min() / step) * step);
+  ticks_.clear();
+  for (double t = x_->tickAnchor(); t <= x_->max() + 1e-6; t += step) ticks_.push_back(t);
+  ResetPan();
+  PlaceTimeLabels();
+}
+
+void TChartView::ResetPan() {
+  const TChartAxis& ly = model_.LeftAxis;
+  if (!ly.Automatic && ly.Maximum() > ly.Minimum()) y_->setRange(ly.Minimum(), ly.Maximum());
+  if (kind_ == Temperatures) {
+    int decimals = 0;
+    const double step = ValueStep(y_->max() - y_->min(), &decimals);
+    y_->setTickInterval(step);
+    y_->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+  }
+}
+
+void TChartView::PlaceTimeLabels() {
+  if (kind_ != Temperatures) return;
+  while (timeLabels_.size() < ticks_.size()) {
+    auto* label = new QGraphicsSimpleTextItem(chart());
+    QFont f = label->font();
+    f.setPointSizeF(8);
+    label->setFont(f);
+    label->setRotation(-90);
+    timeLabels_.push_back(label);
+  }
+  const QRectF plot = PlotArea();
+  const double span = x_->max() - x_->min();
+  for (size_t i = 0; i < timeLabels_.size(); ++i) {
+    QGraphicsSimpleTextItem* label = timeLabels_[i];
+    label->setVisible(i < ticks_.size() && span > 0);
+    if (!label->isVisible()) continue;
+    label->setText(TimeText(ticks_[i]));
+    const QRectF box = label->boundingRect();
+    const double at = plot.left() + (ticks_[i] - x_->min()) / span * plot.width();
+    // rotated a quarter turn back: it reads upwards, its end just below the ticks
+    label->setPos(at - box.height() / 2, plot.bottom() + 7 + box.width());
+  }
+}
+
+void TChartView::Render(QPainter& painter, const QRectF& target, QSizeF size) {
+  const QSizeF screen = this->size();
+  if (!size.isEmpty()) LayOut(size);
+  Refresh();
+  scene()->render(&painter, target, QRectF(QPointF(0, 0), chart()->size()), Qt::IgnoreAspectRatio);
+  if (!size.isEmpty()) LayOut(screen);
+}
+
+void TChartView::mousePressEvent(QMouseEvent* e) {
+  if (kind_ == Temperatures && e->button() == Qt::LeftButton) {
+    panning_ = true;
+    panY_ = e->position().toPoint().y();
+    e->accept();
+    return;
+  }
+  QChartView::mousePressEvent(e);
+}
+
+void TChartView::mouseMoveEvent(QMouseEvent* e) {
+  if (panning_) {
+    const int y = e->position().toPoint().y();
+    const double perPixel = (y_->max() - y_->min()) / std::max(1.0, PlotArea().height());
+    // the trace follows the mouse: dragging down shows higher values
+    y_->setRange(y_->min() + (y - panY_) * perPixel, y_->max() + (y - panY_) * perPixel);
+    panY_ = y;
+    e->accept();
+    return;
+  }
+  QChartView::mouseMoveEvent(e);
+}
+
+void TChartView::mouseReleaseEvent(QMouseEvent* e) {
+  if (panning_ && e->button() == Qt::LeftButton) {
+    panning_ = false;
+    e->accept();
+    return;
+  }
+  QChartView::mouseReleaseEvent(e);
 }
