@@ -1,6 +1,7 @@
 #include "platform/chart_view.h"
 
 #include <QGraphicsLayout>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QMouseEvent>
@@ -51,7 +52,7 @@ QString TimeText(double seconds) {
 }  // namespace
 
 QRectF TChartView::PlotAreaAt(Kind kind, QSizeF size) {
-  const double bottom = kind == Temperatures ? 52 : 3;
+  const double bottom = kind == Temperatures ? 60 : 3;
   return QRectF(QPointF(40, kind == Temperatures ? 8 : 3), QPointF(size.width() - kLegendWidth, size.height() - bottom));
 }
 
@@ -61,15 +62,14 @@ TChartView::TChartView(QWidget* parent, const TChart& model, Kind kind) : QChart
   QChart* c = chart();
   c->setMargins(QMargins(0, 0, 0, 0));
   c->layout()->setContentsMargins(0, 0, 0, 0);
-  c->setBackgroundRoundness(0);
-  c->setBackgroundPen(QPen(QColor(0x80, 0x80, 0x80)));
-  QLegend* legend = c->legend();
-  legend->detachFromChart();
-  legend->setAlignment(Qt::AlignRight);
-  legend->setBackgroundVisible(false);
-  QFont small = legend->font();
-  small.setPointSizeF(kind == Temperatures ? 8 : 7.5);
-  legend->setFont(small);
+  // The chart's own backgrounds keep the size they had before a fixed plot area was set:
+  // the view is white, and the plot gets a frame of its own.
+  c->setBackgroundVisible(false);
+  c->setPlotAreaBackgroundVisible(false);
+  setBackgroundBrush(Qt::white);
+  frame_ = new QGraphicsRectItem(c);
+  frame_->setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
+  c->legend()->setVisible(false);  // the legend is our own, see PlaceLegend
   x_ = new QValueAxis;
   y_ = new QValueAxis;
   x_->setLabelsVisible(false);
@@ -109,10 +109,10 @@ void TChartView::LayOut(QSizeF size) {
   c->resize(size);
   const QRectF plot = PlotAreaAt(kind_, size);
   c->setPlotArea(plot);
-  const double legendHeight = kind_ == Temperatures ? 44 : std::min(plot.height() + 2, 22.0);
-  c->legend()->setGeometry(QRectF(plot.right() + 6, kind_ == Temperatures ? plot.top() : plot.center().y() - legendHeight / 2,
-                                  kLegendWidth - 8, legendHeight));
-  c->legend()->update();
+  c->layout()->invalidate();
+  c->layout()->activate();  // the axes follow the new plot area at once, also for a print
+  frame_->setRect(plot);
+  PlaceLegend();
   PlaceTimeLabels();
 }
 
@@ -144,6 +144,7 @@ void TChartView::Refresh() {
     lines_[i]->replace(points);
     shown_[i]->setName(s->Title);
   }
+  PlaceLegend();
   const TChartAxis& bx = model_.BottomAxis;
   const double x0 = bx.Minimum() * kSecondsPerDay, x1 = bx.Maximum() * kSecondsPerDay;
   if (x1 > x0) x_->setRange(x0, x1);
@@ -164,6 +165,30 @@ void TChartView::ResetPan() {
     const double step = ValueStep(y_->max() - y_->min(), &decimals);
     y_->setTickInterval(step);
     y_->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+  }
+}
+
+void TChartView::PlaceLegend() {
+  QChart* c = chart();
+  while (legend_.size() < model_.Series.size()) {
+    auto* mark = new QGraphicsRectItem(c);
+    auto* text = new QGraphicsSimpleTextItem(c);
+    QFont f = text->font();
+    f.setPointSizeF(8);
+    text->setFont(f);
+    legend_.push_back({mark, text});
+  }
+  const QRectF plot = PlotArea();
+  const double line = 15;
+  double y = kind_ == Temperatures ? plot.top() + 2 : plot.center().y() - line * double(legend_.size()) / 2;
+  for (size_t i = 0; i < legend_.size(); ++i, y += line) {
+    const TChartSeries* s = model_.Series[i];
+    auto [mark, text] = legend_[i];
+    mark->setRect(QRectF(plot.right() + 8, y + 3, 9, 9));
+    mark->setBrush(s->Color);
+    mark->setPen(QPen(Qt::black, 0.5));
+    text->setText(s->Title);
+    text->setPos(plot.right() + 21, y + 7.5 - text->boundingRect().height() / 2);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/charts.h"
 
+class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
 class QXYSeries;
 class QAbstractSeries;
@@ -41,13 +42,16 @@ protected:
 private:
   void LayOut(QSizeF size);
   void PlaceTimeLabels();
+  void PlaceLegend();
   const TChart& model_;
   Kind kind_;
+  QGraphicsRectItem* frame_ = nullptr;
   QValueAxis* x_ = nullptr;
   QValueAxis* y_ = nullptr;
   std::vector<QAbstractSeries*> shown_;  // one per model series, in its order
   std::vector<QXYSeries*> lines_;        // their lines (an area's upper edge)
   std::vector<QGraphicsSimpleTextItem*> timeLabels_;
+  std::vector<std::pair<QGraphicsRectItem*, QGraphicsSimpleTextItem*>> legend_;  // one per model series
   std::vector<double> ticks_;  // time labels' positions, seconds
   bool panning_ = false;
   int panY_ = 0;
