@@ -78,14 +78,6 @@ TEST(LogViewRules, NarrowOrFullWindowsDoNotStep) {
   EXPECT_FALSE(ZoomOutStep({1, 100}, 101).draw);
 }
 
-TEST(LogViewRules, SplittingLinesAndCells) {
-  EXPECT_EQ(SplitFileLines(u"a\r\nb\rc\nd"_s), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s}));
-  EXPECT_EQ(SplitFileLines(u""_s), QStringList{});
-  EXPECT_EQ(SplitDelimitedCells(u"1;2;3;"_s, u';'), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
-  EXPECT_EQ(SplitDelimitedCells(u"1;2;rest"_s, u';'), (QStringList{u"1"_s, u"2"_s}));
-  EXPECT_EQ(SplitDelimitedCells(u"no delimiter"_s, u';'), QStringList{QString()});
-}
-
 TEST(LogViewRules, RowTimeRunsOnPastMidnight) {
   const auto before = LogRowTime(u"21.12.2026"_s, u"23:59:00"_s);
   const auto after = LogRowTime(u"22.12.2026"_s, u"00:01:00"_s);

@@ -255,3 +255,11 @@ void TChartView::mouseReleaseEvent(QMouseEvent* e) {
   }
   QChartView::mouseReleaseEvent(e);
 }
+
+std::vector<TChartView::TimeLabel> TChartView::TimeLabels() const {
+  std::vector<TimeLabel> out;
+  for (const QGraphicsSimpleTextItem* label : timeLabels_)
+    if (label->isVisible())
+      out.push_back({label->text(), label->pos().x() + label->boundingRect().height() / 2, label->rotation()});
+  return out;
+}

@@ -29,6 +29,14 @@ public:
   // The plot area of a chart of this kind at the given size.
   static QRectF PlotAreaAt(Kind kind, QSizeF size);
   QRectF PlotArea() const { return chart()->plotArea(); }
+  QValueAxis* LeftAxis() const { return y_; }
+  QValueAxis* BottomAxis() const { return x_; }
+  struct TimeLabel {
+    QString text;
+    double x;  // the middle of the label across, in the chart
+    double rotation;
+  };
+  std::vector<TimeLabel> TimeLabels() const;
   // Lays the chart out at `size` (the view's own size when empty) and draws it scaled into
   // `target` as vectors.
   void Render(QPainter& painter, const QRectF& target, QSizeF size);

@@ -7,35 +7,6 @@
 
 #include "platform/runtime.h"
 
-QStringList SplitFileLines(const QString& text) {
-  QStringList lines;
-  QString cur;
-  for (int i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c == u'\r' || c == u'\n') {
-      lines << cur;
-      cur.clear();
-      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.isEmpty()) lines << cur;
-  return lines;
-}
-
-QStringList SplitDelimitedCells(const QString& line, QChar delimiter) {
-  QStringList cells;
-  QString rest = line;
-  int at;
-  while ((at = rest.indexOf(delimiter)) >= 0) {
-    cells << rest.left(at);
-    rest = rest.mid(at + 1).left(999);
-  }
-  if (cells.isEmpty()) cells << QString();
-  return cells;
-}
-
 namespace {
 // Two digits at s[i], s[i + 1], or -1.
 int Digits2(QStringView s, qsizetype i) {

@@ -1,15 +1,11 @@
 #pragma once
-// Pure rules of the log view: splitting log lines into cells, reading a row's time, and the
-// zoom and scroll steps over the window of drawn rows.
+// Pure rules of the log view: reading a row's time and numbers, thinning the points to the
+// chart's columns, and the zoom and scroll steps over the window of drawn rows.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
-QStringList SplitFileLines(const QString& text);  // CR LF, CR or LF; a last line without end counts
-// Text before each delimiter, one cell each; the text after the last one is dropped; a line
-// without delimiter gives one empty cell.
-QStringList SplitDelimitedCells(const QString& line, QChar delimiter);
 // "dd.mm.yyyy" + "hh:mm:ss" as days with the time as fraction.
 std::optional<double> LogRowTime(QStringView date, QStringView time);
 std::optional<double> LogCellNumber(QStringView cell);  // decimal point '.'
