@@ -206,7 +206,8 @@ void TChartView::PlaceTimeLabels() {
   const double span = x_->max() - x_->min();
   for (size_t i = 0; i < timeLabels_.size(); ++i) {
     QGraphicsSimpleTextItem* label = timeLabels_[i];
-    label->setVisible(i < ticks_.size() && span > 0);
+    // a cleared temperature chart names no times: they would be those of an earlier log
+    label->setVisible(i < ticks_.size() && span > 0 && !model_.Series.empty() && !model_.Series[0]->Points().empty());
     if (!label->isVisible()) continue;
     label->setText(TimeText(ticks_[i]));
     const QRectF box = label->boundingRect();
