@@ -136,11 +136,12 @@ void MemoryAfterFourRedraws(benchmark::State& state) {
     Kettle k(Kettle::Live);
     TForm1& f = *k.form;
     UseLpt(f);
-    PutLog(k, 86400);
     f.show();
     f.PageControl1->UserSelect(f.TabSheet2);  // the tab shown, with the shipped demo log
     RunEvents(300);
+    BigLog(1);
     const long idle = RssKb();
+    PutLog(k, 86400);
     f.StringGrid1.SetRowCount(1);
     f.PageControl1Change();
     RunEvents(100);

@@ -147,8 +147,10 @@ void TChartView::Refresh() {
   PlaceLegend();
   const TChartAxis& bx = model_.BottomAxis;
   const double x0 = bx.Minimum() * kSecondsPerDay, x1 = bx.Maximum() * kSecondsPerDay;
+  const double step = TimeStep(x1 > x0 ? x1 - x0 : x_->max() - x_->min(), PlotArea().width());
+  // the step first: a wide range over the old step would build thousands of tick items
+  x_->setTickInterval(std::max(step, x_->tickInterval()));
   if (x1 > x0) x_->setRange(x0, x1);
-  const double step = TimeStep(x_->max() - x_->min(), PlotArea().width());
   x_->setTickInterval(step);
   x_->setTickAnchor(std::ceil(x_->min() / step) * step);
   ticks_.clear();
@@ -159,13 +161,17 @@ void TChartView::Refresh() {
 
 void TChartView::ResetPan() {
   const TChartAxis& ly = model_.LeftAxis;
-  if (!ly.Automatic && ly.Maximum() > ly.Minimum()) y_->setRange(ly.Minimum(), ly.Maximum());
-  if (kind_ == Temperatures) {
-    int decimals = 0;
-    const double step = ValueStep(y_->max() - y_->min(), &decimals);
-    y_->setTickInterval(step);
-    y_->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+  const bool set = !ly.Automatic && ly.Maximum() > ly.Minimum();
+  if (kind_ != Temperatures) {
+    if (set) y_->setRange(ly.Minimum(), ly.Maximum());
+    return;
   }
+  int decimals = 0;
+  const double step = ValueStep(set ? ly.Maximum() - ly.Minimum() : y_->max() - y_->min(), &decimals);
+  y_->setTickInterval(std::max(step, y_->tickInterval()));  // as for the time axis
+  if (set) y_->setRange(ly.Minimum(), ly.Maximum());
+  y_->setTickInterval(step);
+  y_->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
 }
 
 void TChartView::PlaceLegend() {
