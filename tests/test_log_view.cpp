@@ -199,6 +199,12 @@ TEST(LogView, ChannelFourSeriesTitleFollowsTheRoleSelector) {
   EXPECT_EQ(f.Series5.Title, u"Kühlung     "_s);
   f.ComboBox28->UserPick(u"Heizung, Rührwerk, Pumpe, Alarm"_s);
   EXPECT_EQ(f.Series5.Title, u"Pumpe       "_s);
+  // the next refresh shows it, though nothing else changed
+  f.PageControl1Change();
+  f.ComboBox28->UserPick(u"Heizung, Rührwerk, Kühlung, Alarm"_s);
+  f.PageControl1Change();
+  ASSERT_EQ(f.ChartViews[3]->chart()->series().size(), 1);
+  EXPECT_EQ(f.ChartViews[3]->chart()->series()[0]->name(), u"Kühlung     "_s);
 }
 
 TEST(LogViewOnScreen, TheFiveChartsShowWhatTheirModelsHold) {

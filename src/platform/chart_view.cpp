@@ -142,9 +142,7 @@ void TChartView::Refresh() {
     points.reserve(qsizetype(s->Points().size()));
     for (const TChartPoint& p : s->Points()) points.append(QPointF(p.x * kSecondsPerDay, p.y));
     lines_[i]->replace(points);
-    shown_[i]->setName(s->Title);
   }
-  PlaceLegend();
   const TChartAxis& bx = model_.BottomAxis;
   const double x0 = bx.Minimum() * kSecondsPerDay, x1 = bx.Maximum() * kSecondsPerDay;
   const double step = TimeStep(x1 > x0 ? x1 - x0 : x_->max() - x_->min(), PlotArea().width());
@@ -160,6 +158,9 @@ void TChartView::Refresh() {
 }
 
 void TChartView::ResetPan() {
+  // titles may have changed since the drawing (the channel-4 role)
+  for (size_t i = 0; i < shown_.size() && i < model_.Series.size(); ++i) shown_[i]->setName(model_.Series[i]->Title);
+  PlaceLegend();
   const TChartAxis& ly = model_.LeftAxis;
   const bool set = !ly.Automatic && ly.Maximum() > ly.Minimum();
   if (kind_ != Temperatures) {
