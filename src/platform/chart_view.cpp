@@ -59,6 +59,9 @@ QRectF TChartView::PlotAreaAt(Kind kind, QSizeF size) {
 TChartView::TChartView(QWidget* parent, const TChart& model, Kind kind) : QChartView(parent), model_(model), kind_(kind) {
   setRenderHint(QPainter::Antialiasing);
   setDragMode(QGraphicsView::NoDrag);
+  // Labels that move or change text leave traces behind with partial updates; the whole
+  // chart is small enough to repaint at once.
+  setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
   QChart* c = chart();
   c->setMargins(QMargins(0, 0, 0, 0));
   c->layout()->setContentsMargins(0, 0, 0, 0);
