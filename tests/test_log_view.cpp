@@ -10,6 +10,7 @@
 #include <QtCharts/QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 #include "form1.h"
 #include "kettle.h"
@@ -232,6 +233,18 @@ TEST(LogViewOnScreen, TheFiveChartsShowWhatTheirModelsHold) {
 }
 
 TEST(LogViewOnScreen, PlotAreasShareOneTimeAxisAndOnlyChartOneIsLabelled) {
+  // times are shown as written, whatever the zone the machine is set to
+  const QByteArray zone = qgetenv("TZ");
+  qputenv("TZ", "America/St_Johns");
+  tzset();
+  struct Restore {
+    QByteArray zone;
+    ~Restore() {
+      if (zone.isEmpty()) qunsetenv("TZ");
+      else qputenv("TZ", zone);
+      tzset();
+    }
+  } restore{zone};
   Kettle k;
   TForm1& f = *k.form;
   WriteLog(k, u"log\\Test-Log.log"_s, LogOfLines(30));
