@@ -109,6 +109,20 @@ void PageChangeNothingChanged(benchmark::State& state) {
 }
 BENCHMARK(PageChangeNothingChanged)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The AutoUpdate refresh during a logged run: a copy of the running log is loaded and drawn,
+// here a 10-hour brew at 5 s.
+void RunningLogRefresh(benchmark::State& state) {
+  Kettle k(Kettle::Live);
+  TForm1& f = *k.form;
+  UseLpt(f);
+  f.ProcessRunning = true;
+  f.CheckBox32->SetChecked(true);
+  f.LogFileName = k.path(QStringLiteral("log\\log_Pils_01012000093000.log"));
+  WriteFileBytes(f.LogFileName, BigLog(int(state.range(0))));
+  for (auto _ : state) f.PageControl1Change();
+}
+BENCHMARK(RunningLogRefresh)->Arg(7200)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 long RssKb() {
   std::ifstream status("/proc/self/status");
   std::string key;
