@@ -19,6 +19,7 @@
 #include "platform/timer.h"
 #include "platform/textfile.h"
 #include "process/totals_rules.h"
+#include "records/log_table.h"
 #include "process/regulator_rules.h"
 #include "relay/output_rules.h"
 
@@ -556,9 +557,18 @@ public:
   std::array<TChartView*, 5> ChartViews{};  // the five charts on screen, top to bottom
   TChart Chart1, Chart2, Chart3, Chart4, Chart5;
   TChartSeries Series1{QStringLiteral("Ist Temp"), Qt::red}, Series2{QStringLiteral("Soll Temp"), Qt::green},
-      Series3{QStringLiteral("Heizung     "), Qt::green}, Series4{QStringLiteral("Rührwerk  "), Qt::green},
-      Series5{QStringLiteral("Pumpe       "), Qt::green}, Series6{QStringLiteral("Alarm      "), Qt::red};
+      Series3{QStringLiteral("Heizung     "), Qt::green, TChartSeries::Area},
+      Series4{QStringLiteral("Rührwerk  "), Qt::green, TChartSeries::Area},
+      Series5{QStringLiteral("Pumpe       "), Qt::green, TChartSeries::Area, false},
+      Series6{QStringLiteral("Alarm      "), Qt::red, TChartSeries::Area};
   int ChartFirstRow = 0, ChartEndRow = 0, ZoomWidth = 0;
+  TLogColumns LogColumns;  // the table's times and numbers, parsed once per change
+  int ChartColumns = 0;    // device columns of the charts' plot width the points are thinned to
+  struct DrawnCharts {
+    uint64_t generation = ~uint64_t(0);
+    int first = 0, end = 0, columns = 0;
+    bool operator==(const DrawnCharts&) const = default;
+  } LastDrawn;  // what the series hold; a drawing of the same is skipped
   void LoadDelimitedFileIntoGrid(const QString& fileName, QChar delimiter, TStringGrid& grid);
   void DrawLogCharts();
   void SetFullChartView();

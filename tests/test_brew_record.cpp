@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QProcess>
+
+#include "platform/chart_view.h"
 
 #include "form1.h"
 #include "kettle.h"
@@ -11,20 +14,20 @@
 
 using namespace Qt::StringLiterals;
 
-TEST(BrewRecordRules, PageAndChartsAtSixHundredDpi) {
+TEST(BrewRecordRules, PageAndChartsOfAnA4PageAtSixHundredDpi) {
+  // A4 at 600 dpi: 4960 x 7016 device pixels, printable area 100 and 120 pixels in
   const PageMetrics m{4960, 7016, 100, 120, 600, 600};
   const QRect page = BrewRecordPage(m);
   EXPECT_EQ(page.left(), 400);
   EXPECT_EQ(page.top(), 420);
-  EXPECT_EQ(page.right() + 1, 4960 - 300 + 100);
+  EXPECT_EQ(page.right() + 1, 4760);
   const std::array<QSize, 5> sizes{QSize(769, 393), QSize(769, 25), QSize(769, 25), QSize(769, 25),
                                    QSize(769, 25)};
   const auto c = BrewRecordCharts(page, 1000, 600, sizes);
-  const int width = page.right() + 1 - 60 - 400;
-  EXPECT_EQ(c[0].width(), width);
-  EXPECT_EQ(c[0].height(), qRound(393.0 / 769 * width));
-  EXPECT_EQ(c[1].top(), c[0].bottom() + 1 + 60);  // gap of dx div 10
-  EXPECT_EQ(c[4].height(), qRound(25.0 / 769 * width));
+  // 4300 pixels wide: Chart1 2197.5 rounded up, the others 139.8 rounded to 140, 60 apart
+  const QRect expected[] = {QRect(400, 1000, 4300, 2198), QRect(400, 3258, 4300, 140), QRect(400, 3458, 4300, 140),
+                            QRect(400, 3658, 4300, 140), QRect(400, 3858, 4300, 140)};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(c[i], expected[i]) << "chart " << i + 1;
 }
 
 TEST(BrewRecordRules, TitleAndFooterTexts) {
@@ -50,4 +53,90 @@ TEST(BrewRecord, PrintsAPdfOnlyWhenTheDialogIsConfirmed) {
   EXPECT_TRUE(QFile::exists(pdf));
   EXPECT_GT(QFileInfo(pdf).size(), 0);
   f.PrintDialog1->Printer = nullptr;
+}
+
+namespace {
+// The text of a printed page as pdftotext reads it, one run of words per line.
+QString PdfText(const QString& pdf) {
+  QProcess p;
+  p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+  if (!p.waitForFinished(30000) || p.exitCode() != 0) return u"<pdftotext failed>"_s;
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QByteArray LogOfRows(int n, int day, int fromSecond) {
+  QByteArray out;
+  for (int i = 0; i < n; ++i) {
+    const int t = fromSecond + 60 * i;
+    out += QStringLiteral("%1.03.2026;%2:%3:%4;%5;%6;0;0;%7;%8;\r\n")
+               .arg(day, 2, 10, QChar(u'0'))
+               .arg(t / 3600, 2, 10, QChar(u'0'))
+               .arg(t / 60 % 60, 2, 10, QChar(u'0'))
+               .arg(t % 60, 2, 10, QChar(u'0'))
+               .arg(i % 10 < 4)
+               .arg(i % 2)
+               .arg(40 + i * 0.3, 0, 'f', 1)
+               .arg(55)
+               .toLatin1();
+  }
+  return out;
+}
+
+struct Printed {
+  Kettle k{Kettle::Live};
+  QPrinter printer{QPrinter::HighResolution};
+  QString Print(const QString& name) {
+    const QString pdf = k.path(name);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setResolution(600);
+    printer.setOutputFileName(pdf);
+    k.form->PrintDialog1->Printer = &printer;
+    k.fileDialogs.Answer(QString());
+    k.form->BitBtn13->Click();
+    k.form->PrintDialog1->Printer = nullptr;
+    return PdfText(pdf);
+  }
+  void Load(const QByteArray& log) {
+    WriteFileBytes(k.path(u"log\\chosen.log"_s), log);
+    k.fileDialogs.Answer(k.path(u"log\\chosen.log"_s));
+    k.form->BitBtn12->Click();
+  }
+};
+}  // namespace
+
+TEST(BrewRecord, ThePageCarriesScalesTimeLabelsLegendsTitleAndFooter) {
+  Printed p;
+  p.Load(LogOfRows(101, 14, 9 * 3600));
+  const QString text = p.Print(u"record.pdf"_s);
+  EXPECT_TRUE(text.contains(u"Dokumentation des Brauvorgangs vom 14.03.2026"_s)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"Aufzeichnung vom 14.03.2026, 09:01:00 bis 14.03.2026, 10:39:00"_s));
+  for (const QString& word : {u"Ist Temp"_s, u"Soll Temp"_s, u"Heizung"_s, u"Rührwerk"_s, u"Kühlung"_s, u"Alarm"_s,
+                              u"40"_s, u"50"_s, u"60"_s, u"09:10:00"_s, u"10:30:00"_s})
+    EXPECT_TRUE(text.contains(word)) << word.toStdString();
+  // the screen keeps its own charts: same points and plot as before the print
+  EXPECT_EQ(p.k.form->Series1.Points().size(), 99u);
+  EXPECT_EQ(p.k.form->ChartViews[0]->PlotArea(), TChartView::PlotAreaAt(TChartView::Temperatures, QSizeF(780, 218)));
+}
+
+TEST(BrewRecord, AZoomedRecordAndOnePastMidnightNameTheirOwnRows) {
+  Printed p;
+  QByteArray log = LogOfRows(60, 14, 23 * 3600 + 30 * 60) + LogOfRows(41, 15, 30 * 60);
+  p.Load(log);
+  EXPECT_TRUE(p.Print(u"full.pdf"_s).contains(u"Aufzeichnung vom 14.03.2026, 23:31:00 bis 15.03.2026, 01:09:00"_s));
+  p.k.form->Button24->Click();  // rows 26 to 74
+  const QString zoomed = p.Print(u"zoomed.pdf"_s);
+  EXPECT_TRUE(zoomed.contains(u"Dokumentation des Brauvorgangs vom 14.03.2026"_s));
+  EXPECT_TRUE(zoomed.contains(u"Aufzeichnung vom 14.03.2026, 23:56:00 bis 15.03.2026, 00:44:00"_s)) << zoomed.toStdString();
+}
+
+TEST(BrewRecord, AOneRowLogAfterALongOneShowsNothingOfTheEarlier) {
+  Printed p;
+  p.Load(LogOfRows(101, 14, 9 * 3600));
+  p.Load(LogOfRows(1, 20, 12 * 3600));
+  const QString text = p.Print(u"one.pdf"_s);
+  EXPECT_TRUE(text.contains(u"Dokumentation des Brauvorgangs vom"_s));
+  EXPECT_TRUE(text.contains(u"Aufzeichnung vom , bis ,"_s)) << text.toStdString();
+  for (const QString& earlier : {u"14.03.2026"_s, u"09:01:00"_s, u"10:39:00"_s})
+    EXPECT_FALSE(text.contains(earlier)) << earlier.toStdString();
 }

@@ -3,7 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QtCharts/QAreaSeries>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+#include <algorithm>
+#include <cmath>
+#include <ctime>
 
 #include "form1.h"
 #include "kettle.h"
@@ -76,14 +83,6 @@ TEST(LogViewRules, NarrowOrFullWindowsDoNotStep) {
   EXPECT_FALSE(ZoomInStep({1, 21}, 22).draw);  // 20 rows: nothing happens
   EXPECT_TRUE(ZoomInStep({1, 22}, 23).draw);
   EXPECT_FALSE(ZoomOutStep({1, 100}, 101).draw);
-}
-
-TEST(LogViewRules, SplittingLinesAndCells) {
-  EXPECT_EQ(SplitFileLines(u"a\r\nb\rc\nd"_s), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s}));
-  EXPECT_EQ(SplitFileLines(u""_s), QStringList{});
-  EXPECT_EQ(SplitDelimitedCells(u"1;2;3;"_s, u';'), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
-  EXPECT_EQ(SplitDelimitedCells(u"1;2;rest"_s, u';'), (QStringList{u"1"_s, u"2"_s}));
-  EXPECT_EQ(SplitDelimitedCells(u"no delimiter"_s, u';'), QStringList{QString()});
 }
 
 TEST(LogViewRules, RowTimeRunsOnPastMidnight) {
@@ -201,6 +200,12 @@ TEST(LogView, ChannelFourSeriesTitleFollowsTheRoleSelector) {
   EXPECT_EQ(f.Series5.Title, u"Kühlung     "_s);
   f.ComboBox28->UserPick(u"Heizung, Rührwerk, Pumpe, Alarm"_s);
   EXPECT_EQ(f.Series5.Title, u"Pumpe       "_s);
+  // the next refresh shows it, though nothing else changed
+  f.PageControl1Change();
+  f.ComboBox28->UserPick(u"Heizung, Rührwerk, Kühlung, Alarm"_s);
+  f.PageControl1Change();
+  ASSERT_EQ(f.ChartViews[3]->chart()->series().size(), 1);
+  EXPECT_EQ(f.ChartViews[3]->chart()->series()[0]->name(), u"Kühlung     "_s);
 }
 
 TEST(LogViewOnScreen, TheFiveChartsShowWhatTheirModelsHold) {
@@ -214,9 +219,264 @@ TEST(LogViewOnScreen, TheFiveChartsShowWhatTheirModelsHold) {
     const QList<QAbstractSeries*> shown = f.ChartViews[i]->chart()->series();
     ASSERT_EQ(shown.size(), static_cast<qsizetype>(expected[i].size())) << "chart " << i + 1;
     for (qsizetype s = 0; s < shown.size(); ++s) {
-      auto* line = static_cast<QLineSeries*>(shown[s]);
-      EXPECT_EQ(line->name(), expected[i][s]->Title);
-      EXPECT_EQ(static_cast<size_t>(line->count()), expected[i][s]->Points().size());
+      const TChartSeries& model = *expected[i][s];
+      EXPECT_EQ(shown[s]->name(), model.Title);
+      const bool area = i > 0;
+      ASSERT_EQ(shown[s]->type(), area ? QAbstractSeries::SeriesTypeArea : QAbstractSeries::SeriesTypeLine);
+      const QXYSeries* line = area ? static_cast<QAreaSeries*>(shown[s])->upperSeries() : static_cast<QLineSeries*>(shown[s]);
+      EXPECT_EQ(static_cast<size_t>(line->count()), model.Points().size());
+      if (area) {
+        EXPECT_EQ(static_cast<QAreaSeries*>(shown[s])->pen().style() == Qt::NoPen, i == 3) << "outline of chart " << i + 1;
+      }
     }
   }
+}
+
+TEST(LogViewOnScreen, PlotAreasShareOneTimeAxisAndOnlyChartOneIsLabelled) {
+  // times are shown as written, whatever the zone the machine is set to
+  const QByteArray zone = qgetenv("TZ");
+  qputenv("TZ", "America/St_Johns");
+  tzset();
+  struct Restore {
+    QByteArray zone;
+    ~Restore() {
+      if (zone.isEmpty()) qunsetenv("TZ");
+      else qputenv("TZ", zone);
+      tzset();
+    }
+  } restore{zone};
+  Kettle k;
+  TForm1& f = *k.form;
+  WriteLog(k, u"log\\Test-Log.log"_s, LogOfLines(30));
+  f.PageControl1->UserSelect(f.TabSheet2);
+  const QRectF first = f.ChartViews[0]->PlotArea();
+  for (int i = 1; i < 5; ++i) {
+    TChartView& v = *f.ChartViews[i];
+    EXPECT_EQ(v.mapToGlobal(v.mapFromScene(v.PlotArea().topLeft())).x(),
+              f.ChartViews[0]->mapToGlobal(f.ChartViews[0]->mapFromScene(first.topLeft())).x()) << "chart " << i + 1;
+    EXPECT_EQ(v.PlotArea().width(), first.width()) << "chart " << i + 1;
+    EXPECT_EQ(v.BottomAxis()->min(), f.ChartViews[0]->BottomAxis()->min());
+    EXPECT_EQ(v.BottomAxis()->max(), f.ChartViews[0]->BottomAxis()->max());
+    EXPECT_FALSE(v.LeftAxis()->labelsVisible());
+    EXPECT_FALSE(v.BottomAxis()->labelsVisible());
+    EXPECT_TRUE(v.TimeLabels().empty());
+  }
+  EXPECT_EQ(f.ChartViews[0]->BottomAxis()->minorTickCount(), 4);
+  // 10:01 .. 10:28 over the plot: a label every two minutes, rotated, at its own time
+  const std::vector<TChartView::TimeLabel> labels = f.ChartViews[0]->TimeLabels();
+  ASSERT_FALSE(labels.empty());
+  EXPECT_EQ(labels.front().text, u"10:02:00"_s);
+  EXPECT_EQ(labels.back().text, u"10:28:00"_s);
+  const double perMinute = first.width() / 27;
+  for (const auto& l : labels) {
+    EXPECT_EQ(std::abs(l.rotation), 90);
+    const int minute = l.text.mid(3, 2).toInt();
+    EXPECT_NEAR(l.x, first.left() + (minute - 1) * perMinute, 0.5) << l.text.toStdString();
+  }
+}
+
+TEST(LogViewOnScreen, TemperatureLabelsNameTheirGridLines) {
+  struct Case {
+    const char* name;
+    double low, high;  // of the log's actual temperatures
+  };
+  const Case cases[] = {{"a mash", 20, 78}, {"a narrow window", 63.2, 63.9}, {"cold", -3, 4}};
+  for (const Case& c : cases) {
+    Kettle k;
+    TForm1& f = *k.form;
+    QByteArray log;
+    for (int i = 0; i < 30; ++i)
+      log += QStringLiteral("01.01.2000;10:%1:00;0;0;0;0;%2;%3;\r\n")
+                 .arg(i, 2, 10, QChar(u'0'))
+                 .arg(c.low + (c.high - c.low) * i / 29)
+                 .arg(c.low)
+                 .toLatin1();
+    WriteLog(k, u"log\\Test-Log.log"_s, log);
+    f.PageControl1->UserSelect(f.TabSheet2);
+    const QValueAxis& y = *f.ChartViews[0]->LeftAxis();
+    ASSERT_EQ(y.tickType(), QValueAxis::TicksDynamic) << c.name;
+    EXPECT_EQ(y.min(), f.Chart1.LeftAxis.Minimum()) << c.name;
+    EXPECT_EQ(y.tickAnchor(), 0) << c.name;
+    int lines = 0;
+    for (long long n = std::llround(std::ceil(y.min() / y.tickInterval())); n * y.tickInterval() <= y.max(); ++n, ++lines) {
+      // the line at v is labelled with v itself
+      const double v = n * y.tickInterval();
+      const QString label = QString::asprintf(y.labelFormat().toLatin1().constData(), v);
+      EXPECT_NEAR(label.toDouble(), v, 1e-9) << c.name << ' ' << label.toStdString();
+    }
+    EXPECT_GE(lines, 2) << c.name;
+  }
+}
+
+TEST(LogViewOnScreen, ChartOnePansVerticallyUntilTheNextRefresh) {
+  Kettle k;
+  TForm1& f = *k.form;
+  WriteLog(k, u"log\\Test-Log.log"_s, LogOfLines(30));
+  f.show();
+  f.PageControl1->UserSelect(f.TabSheet2);
+  TChartView& v = *f.ChartViews[0];
+  const double min = v.LeftAxis()->min(), max = v.LeftAxis()->max(), x0 = v.BottomAxis()->min();
+  auto mouse = [&](QEvent::Type type, int y, Qt::MouseButton button) {
+    QMouseEvent e(type, QPointF(300, y), v.viewport()->mapToGlobal(QPointF(300, y)), button,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
+    QCoreApplication::sendEvent(v.viewport(), &e);
+  };
+  mouse(QEvent::MouseButtonPress, 50, Qt::LeftButton);
+  mouse(QEvent::MouseMove, 90, Qt::NoButton);
+  mouse(QEvent::MouseButtonRelease, 90, Qt::LeftButton);
+  const double shift = (max - min) / v.PlotArea().height() * 40;
+  EXPECT_NEAR(v.LeftAxis()->min(), min + shift, 1e-9);
+  EXPECT_NEAR(v.LeftAxis()->max(), max + shift, 1e-9);
+  EXPECT_EQ(v.BottomAxis()->min(), x0);  // never across
+  // the model stays; a refresh with nothing changed sets the left axis again
+  EXPECT_EQ(f.Chart1.LeftAxis.Minimum(), min);
+  f.Button18Click();
+  EXPECT_EQ(v.LeftAxis()->min(), min);
+  EXPECT_EQ(v.LeftAxis()->max(), max);
+  // the traces do not pan
+  TChartView& trace = *f.ChartViews[1];
+  const double traceMin = trace.LeftAxis()->min();
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(300, 30), trace.viewport()->mapToGlobal(QPointF(300, 30)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(trace.viewport(), &press);
+  QMouseEvent move(QEvent::MouseMove, QPointF(300, 60), trace.viewport()->mapToGlobal(QPointF(300, 60)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(trace.viewport(), &move);
+  EXPECT_EQ(trace.LeftAxis()->min(), traceMin);
+}
+
+TEST(LogViewOnScreen, ScrollButtonsShowPicturesInsteadOfText) {
+  Kettle k;
+  for (TBitBtn* b : {k.form->BitBtn15, k.form->BitBtn14}) {
+    EXPECT_TRUE(b->Caption().isEmpty());
+    EXPECT_FALSE(b->icon().isNull());
+  }
+}
+
+TEST(LogView, LongLogsGiveAtMostFourPointsPerColumnAndKeepEveryPeakAndSwitch) {
+  Kettle k(Kettle::Live);
+  TForm1& f = *k.form;
+  // 10,000 rows at 5 s; a single hot row and a single heating pulse hide among them
+  QByteArray log;
+  for (int i = 0; i < 10000; ++i) {
+    const int t = 36000 + 5 * i;
+    log += QStringLiteral("01.01.2000;%1:%2:%3;%4;0;0;0;%5;50;\r\n")
+               .arg(t / 3600, 2, 10, QChar(u'0'))
+               .arg(t / 60 % 60, 2, 10, QChar(u'0'))
+               .arg(t % 60, 2, 10, QChar(u'0'))
+               .arg(i == 7001 ? 1 : 0)
+               .arg(i == 4321 ? 99.5 : 40 + i % 3)
+               .toLatin1();
+  }
+  WriteLog(k, u"log\\Test-Log.log"_s, log);
+  f.PageControl1Change();
+  const size_t most = 4 * size_t(f.ChartColumns);
+  for (const TChartSeries* s : {&f.Series1, &f.Series2, &f.Series3, &f.Series4, &f.Series5, &f.Series6}) {
+    EXPECT_LE(s->Points().size(), most) << s->Title.toStdString();
+    EXPECT_TRUE(std::is_sorted(s->Points().begin(), s->Points().end(),
+                               [](const TChartPoint& a, const TChartPoint& b) { return a.x < b.x; }));
+  }
+  const auto& actual = f.Series1.Points();
+  EXPECT_TRUE(std::any_of(actual.begin(), actual.end(), [](const TChartPoint& p) { return p.y == 99.5; }));
+  EXPECT_EQ(f.Chart1.LeftAxis.Maximum(), 101.5);
+  // the pulse keeps its rise and its fall: off before it and after it within its column
+  const double on = *LogRowTime(u"01.01.2000"_s, u"19:43:25"_s);
+  const double column = (f.Chart1.BottomAxis.Maximum() - f.Chart1.BottomAxis.Minimum()) / f.ChartColumns;
+  const auto& heating = f.Series3.Points();
+  const auto high = std::find_if(heating.begin(), heating.end(), [](const TChartPoint& p) { return p.y == 1; });
+  ASSERT_TRUE(high != heating.end() && high != heating.begin() && high + 1 != heating.end());
+  EXPECT_NEAR(high->x, on, 1e-9);
+  EXPECT_EQ(std::prev(high)->y, 0);
+  EXPECT_EQ(std::next(high)->y, 0);
+  EXPECT_LT(std::next(high)->x - std::prev(high)->x, column);
+  EXPECT_EQ(std::count_if(heating.begin(), heating.end(), [](const TChartPoint& p) { return p.y == 1; }), 1);
+  // zoomed in, the window's rows are drawn one by one again
+  for (int i = 0; i < 6; ++i) f.Button24->Click();
+  EXPECT_EQ(f.Series1.Points().size(), size_t(f.ChartEndRow - f.ChartFirstRow));
+}
+
+TEST(LogView, TheFirstUnreadableCellEndsTheDrawingWithWhatWasDrawn) {
+  Kettle k(Kettle::Live);
+  TForm1& f = *k.form;
+  WriteLog(k, u"log\\Test-Log.log"_s, LogOfLines(30));
+  f.PageControl1Change();
+  const std::vector<TChartPoint> heating = f.Series3.Points();
+  // row 12's target cannot be read: Series1 is complete, Series2 ends before row 12, and the
+  // traces, not reached, keep what they held
+  QByteArray log = LogOfLines(30);
+  log.replace("10:12:00;1;0;0;0;32.0;50.0;", "10:12:00;1;0;0;0;32.0;x;");
+  WriteLog(k, u"log\\other.log"_s, log);
+  k.fileDialogs.Answer(k.path(u"log\\other.log"_s));
+  f.BitBtn12->Click();
+  EXPECT_EQ(f.Series1.Points().size(), 28u);
+  EXPECT_EQ(f.Series2.Points().size(), 11u);
+  EXPECT_EQ(f.Series3.Points().size(), heating.size());
+  EXPECT_EQ(f.ChartViews[0]->chart()->series()[1]->type(), QAbstractSeries::SeriesTypeLine);
+  EXPECT_EQ(static_cast<QLineSeries*>(f.ChartViews[0]->chart()->series()[1])->count(), 11);
+}
+
+TEST(LogView, ARefreshWithNothingChangedLeavesTheChartsAsAFullRedrawWould) {
+  Kettle k(Kettle::Live);
+  TForm1& f = *k.form;
+  WriteLog(k, u"log\\Test-Log.log"_s, LogOfLines(101));
+  f.PageControl1Change();
+  auto snapshot = [&] {
+    std::vector<std::vector<std::pair<double, double>>> all;
+    for (const TChartSeries* s : {&f.Series1, &f.Series2, &f.Series3, &f.Series4, &f.Series5, &f.Series6}) {
+      all.emplace_back();
+      for (const TChartPoint& p : s->Points()) all.back().emplace_back(p.x, p.y);
+    }
+    for (TChartView* v : f.ChartViews)
+      all.push_back({{v->LeftAxis()->min(), v->LeftAxis()->max()}, {v->BottomAxis()->min(), v->BottomAxis()->max()}});
+    return all;
+  };
+  const auto full = snapshot();
+  f.Button24->Click();  // a zoom, then a refresh: back to the full view
+  f.PageControl1Change();
+  EXPECT_EQ(snapshot(), full);
+  f.PageControl1Change();
+  EXPECT_EQ(snapshot(), full);
+  // a changed table is drawn again, though its window is the same
+  f.StringGrid1.SetCell(6, 50, u"200"_s);
+  f.PageControl1Change();
+  EXPECT_NE(snapshot(), full);
+  EXPECT_EQ(f.Chart1.LeftAxis.Maximum(), 202);
+}
+
+TEST(LogView, ARefreshDuringALoggedRunViewsACopyOfTheRunningLog) {
+  Kettle k(Kettle::Live);
+  TForm1& f = *k.form;
+  f.ProcessRunning = true;
+  f.CheckBox32->SetChecked(true);
+  f.LogFileName = k.path(u"log\\log_Pils_01012000093005.log"_s);
+  WriteLog(k, u"log\\log_Pils_01012000093005.log"_s, LogOfLines(12) + "21.12.2026;10:12:0");  // a line half written
+  for (int i = 1; i <= 10; ++i) {
+    f.RestGauge[i]->SetVisible(i <= 3);
+    f.RestGauge[i]->SetProgress(i * 10);
+  }
+  f.PageControl1Change();
+  EXPECT_EQ(FileBytes(k.path(u"log\\temp.log"_s)), LogOfLines(12) + "21.12.2026;10:12:0");
+  EXPECT_EQ(f.StringGrid1.RowCount(), 13);
+  EXPECT_EQ(f.ChartFirstRow, 1);
+  EXPECT_EQ(f.ChartEndRow, 12);  // the partial line is never drawn
+  EXPECT_EQ(f.Series1.Points().size(), 11u);
+  EXPECT_TRUE(f.Label61->Visible());
+  for (int i = 1; i <= 10; ++i) {
+    EXPECT_EQ(f.ProgressBar[i]->Visible(), i <= 3) << i;
+    EXPECT_EQ(f.ProgressBar[i]->Progress(), i * 10) << i;
+  }
+  EXPECT_FALSE(f.Button24->Enabled());  // 13 rows
+  // the next refresh takes a fresh copy; a copy of one line is not drawn
+  WriteLog(k, u"log\\log_Pils_01012000093005.log"_s, LogOfLines(1));
+  f.PageControl1Change();
+  EXPECT_EQ(FileBytes(k.path(u"log\\temp.log"_s)), LogOfLines(1));
+  EXPECT_EQ(f.StringGrid1.RowCount(), 1);
+  EXPECT_EQ(f.Series1.Points().size(), 11u);
+  // after the run the view goes back to the demo log, as the copy has fewer than 10 rows
+  f.ProcessRunning = false;
+  WriteLog(k, u"log\\Test-Log.log"_s, LogOfLines(30));
+  f.PageControl1Change();
+  EXPECT_EQ(f.StringGrid1.RowCount(), 30);
+  EXPECT_FALSE(f.Label61->Visible());
+  EXPECT_FALSE(f.ProgressBar[1]->Visible());
 }

@@ -1,6 +1,9 @@
 // The window-library semantics the program relies on: timers, dialogs, the error box,
 // and the controls' handler rules.
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include "kettle.h"
 #include "form2.h"
@@ -278,3 +281,33 @@ TEST(MainWindow, HasTheFourTabsInOrderAndAFixedClientArea) {
 }
 
 }  // namespace
+
+TEST(Controls, APictureIsDecodedAgainOnlyWhenItsFileOrItsTimeChanged) {
+  QTemporaryDir dir;
+  const QString a = dir.filePath(QStringLiteral("a.bmp")), b = dir.filePath(QStringLiteral("b.bmp"));
+  QImage red(8, 8, QImage::Format_RGB32), blue(8, 8, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  blue.fill(Qt::blue);
+  ASSERT_TRUE(red.save(a) && blue.save(b));
+  TImage image(nullptr);
+  auto colour = [&] { return image.pixmap().toImage().pixelColor(0, 0); };
+  image.LoadFromFile(a);
+  const qint64 first = image.pixmap().cacheKey();
+  image.LoadFromFile(a);
+  EXPECT_EQ(image.pixmap().cacheKey(), first);  // not decoded again
+  image.LoadFromFile(b);
+  EXPECT_EQ(colour(), QColor(Qt::blue));
+  image.LoadFromFile(a);
+  EXPECT_EQ(colour(), QColor(Qt::red));
+  // the same file drawn anew: decoded again once its time has changed
+  ASSERT_TRUE(blue.save(a));
+  QFile touched(a);
+  ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+  touched.close();
+  image.LoadFromFile(a);
+  EXPECT_EQ(colour(), QColor(Qt::blue));
+  // a picture that went missing is still an error
+  ASSERT_TRUE(QFile::remove(a));
+  EXPECT_THROW(image.LoadFromFile(a), Exception);
+}

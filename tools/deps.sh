@@ -10,7 +10,7 @@ packages=(
   libftdi1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-dseg
-  digitemp strace
+  digitemp strace poppler-utils
 )
 for arg in "$@"; do
   case "$arg" in

@@ -490,6 +490,28 @@ QImage autoTimer()
 
 } // namespace
 
+// ------------------------------------------------------------ scroll buttons
+
+// Two arrow heads pointing left or right, in the button face colour for a push button.
+QImage scrollArrows(bool right)
+{
+    QImage img(28, 20, QImage::Format_RGB32);
+    img.fill(kPanel);
+    QPainter p(&img);
+    setupPainter(p);
+    p.setPen(pen(QColor(0x20, 0x40, 0x80), 1));
+    p.setBrush(QColor(0x30, 0x60, 0xB0));
+    for (qreal at : {5.0, 14.0}) {
+        QPolygonF head;
+        if (right)
+            head << QPointF(at, 3) << QPointF(at + 9, 10) << QPointF(at, 17);
+        else
+            head << QPointF(at + 9, 3) << QPointF(at, 10) << QPointF(at + 9, 17);
+        p.drawPolygon(head);
+    }
+    return img;
+}
+
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
@@ -532,6 +554,8 @@ int main(int argc, char *argv[])
     save(autoPause(), QStringLiteral("Automatik-pause.bmp"), "BMP", -1);
     save(autoInactive(), QStringLiteral("Automatik-inaktiv.bmp"), "BMP", -1);
     save(autoTimer(), QStringLiteral("Automatik-timer.bmp"), "BMP", -1);
+    save(scrollArrows(false), QStringLiteral("Scroll-links.bmp"), "BMP", -1);
+    save(scrollArrows(true), QStringLiteral("Scroll-rechts.bmp"), "BMP", -1);
 
     return failures == 0 ? 0 : 1;
 }

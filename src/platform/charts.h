@@ -30,12 +30,18 @@ struct TChartPoint {
 
 class TChartSeries {
 public:
-  TChartSeries(const QString& title, QColor color) : Title(title), Color(color) {}
+  enum Kind { Line, Area };  // an area is filled down to the bottom of its chart
+  TChartSeries(const QString& title, QColor color, Kind kind = Line, bool outline = true)
+      : Title(title), Color(color), SeriesKind(kind), Outline(outline) {}
   QString Title;
   QColor Color;
+  Kind SeriesKind;
+  bool Outline;  // an area's upper edge drawn as a line
   bool XDateTime = false;
   void Clear() { points_.clear(); }
   void AddXY(double x, double y);
+  // Replaces the points by ones already in ascending x order.
+  void Assign(std::vector<TChartPoint> points) { points_ = std::move(points); }
   const std::vector<TChartPoint>& Points() const { return points_; }
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/controls.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QImageReader>
 #include <QLineEdit>
@@ -193,6 +194,11 @@ TImage::TImage(QWidget* parent, bool stretch) : TControl(parent), stretch_(stret
 }
 
 void TImage::LoadFromFile(const QString& realPath) {
+  // The same file unchanged since it was decoded is not decoded again; a file that went
+  // missing still fails.
+  const QFileInfo info(realPath);
+  const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+  if (realPath == file_ && modified.isValid() && modified == modified_ && info.size() == size_) return;
   QByteArray bytes;
   try {
     bytes = LoadFileBytes(realPath);  // never a pipe, which would hold the window
@@ -204,6 +210,8 @@ void TImage::LoadFromFile(const QString& realPath) {
   if (image.isNull())
     throw Exception(QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(realPath));
   file_ = realPath;
+  modified_ = modified;
+  size_ = info.size();
   setPixmap(QPixmap::fromImage(image));
 }
 
@@ -232,6 +240,7 @@ TTrackBar::TTrackBar(QWidget* parent, int min, int max, int frequency, int posit
 void TImage::Clear() {
   clear();
   file_.clear();
+  modified_ = QDateTime();
 }
 
 // ---- TWebBrowser

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -157,6 +158,8 @@ protected:
 private:
   bool stretch_;
   QString file_;
+  QDateTime modified_;  // of the file when it was decoded
+  qint64 size_ = -1;
 };
 
 // A vertical track bar: Position runs from Min at the top end to Max at the bottom end and

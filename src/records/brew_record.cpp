@@ -1,30 +1,8 @@
 #include <QPainter>
-#include <QPainterPath>
 #include <QPrinter>
 
 #include "form1.h"
 #include "records/brew_record_rules.h"
-
-namespace {
-void DrawChart(QPainter& p, const TChart& chart, const QRect& r) {
-  p.drawRect(r);
-  const TChartAxis &bx = chart.BottomAxis, &ly = chart.LeftAxis;
-  const double xs = bx.Maximum() > bx.Minimum() ? r.width() / (bx.Maximum() - bx.Minimum()) : 0;
-  const double ys = ly.Maximum() > ly.Minimum() ? r.height() / (ly.Maximum() - ly.Minimum()) : 0;
-  for (const TChartSeries* s : chart.Series) {
-    QPainterPath path;
-    bool first = true;
-    for (const TChartPoint& pt : s->Points()) {
-      const QPointF at(r.left() + (pt.x - bx.Minimum()) * xs, r.bottom() - (pt.y - ly.Minimum()) * ys);
-      if (first) path.moveTo(at); else path.lineTo(at);
-      first = false;
-    }
-    p.setPen(QPen(s->Color, 2));
-    p.drawPath(path);
-    p.setPen(Qt::black);
-  }
-}
-}  // namespace
 
 void TForm1::BitBtn13Click() {
   QPrinter fallback(QPrinter::HighResolution);
@@ -57,8 +35,22 @@ void TForm1::BitBtn13Click() {
   const int top = page.top() + QFontMetrics(title, &printer).height() + m.dpiX / 4;
   const std::array<QRect, 5> rects =
       BrewRecordCharts(page, top, m.dpiX, {QSize(769, 393), QSize(769, 25), QSize(769, 25), QSize(769, 25), QSize(769, 25)});
-  const std::array<const TChart*, 5> charts{&Chart1, &Chart2, &Chart3, &Chart4, &Chart5};
-  for (int i = 0; i < 5; ++i) DrawChart(p, *charts[i], rects[i]);
+  // Each chart is laid out at its own size and scaled into its rectangle, drawn with the
+  // points it gets for the printer's columns; the screen gets its own back afterwards.
+  const int screenColumns = ChartColumns;
+  const QSizeF first(769, 393), other(769, 25);
+  ChartColumns = int(TChartView::PlotAreaAt(TChartView::Temperatures, first).width() * rects[0].width() / first.width());
+  struct Restore {
+    TForm1& f;
+    int columns;
+    ~Restore() {
+      f.ChartColumns = columns;
+      f.DrawLogCharts();
+    }
+  } restore{*this, screenColumns};
+  DrawLogCharts();
+  for (int i = 0; i < 5; ++i)
+    if (ChartViews[i]) ChartViews[i]->Render(p, rects[i], i == 0 ? first : other);
   QFont footer(QStringLiteral("Arial"), 10);
   p.setFont(footer);
   const int last = ChartEndRow - 1;  // before the table for a single-row log: empty texts

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QPixmap>
 
 #include "form1.h"
 #include "platform/paths.h"
@@ -14,22 +15,16 @@ void TForm1::LoadDelimitedFileIntoGrid(const QString& fileName, QChar delimiter,
   } catch (const std::exception&) {
     return;  // an unreadable file leaves the table as it was
   }
-  const QStringList lines = SplitFileLines(FromCp1252(bytes));
-  grid.SetRowCount(int(lines.size()));
+  QString text = FromCp1252(bytes);
+  bytes = QByteArray();
+  const std::vector<TStringGrid::Slice> rows = SliceDelimitedLines(text, delimiter);
+  grid.Load(std::move(text), delimiter, rows);
   grid.SetColCount(8);
-  for (int r = 0; r < lines.size(); ++r) {
-    const QStringList cells = SplitDelimitedCells(lines[r], delimiter);
-    for (int c = 0; c < cells.size(); ++c) grid.SetCell(c, r, cells[c]);
-  }
+  if (&grid == &StringGrid1) ParseLogColumns(grid, LogColumns);
 }
 
 namespace {
 struct StopDrawing {};
-
-double Must(std::optional<double> v) {
-  if (!v) throw StopDrawing{};
-  return *v;
-}
 
 // Minimum 0 first, so that an ordinary window passes the axis' order check.
 void SetTimeAxis(TChartAxis& a, double first, double last) {
@@ -39,41 +34,78 @@ void SetTimeAxis(TChartAxis& a, double first, double last) {
   a.SetMinimum(first);
   a.Automatic = false;
 }
+
+// Fills a series through the thinner; what was added before a stop is kept.
+template <class Body>
+void Fill(TChartSeries& s, double x0, double x1, int columns, Body&& body) {
+  std::vector<TChartPoint> points;
+  ColumnThinner thin(x0, x1, columns, points);
+  try {
+    body(thin);
+  } catch (...) {
+    thin.Flush();
+    s.Assign(std::move(points));
+    throw;
+  }
+  thin.Flush();
+  s.Assign(std::move(points));
+}
 }  // namespace
 
 void TForm1::DrawLogCharts() {
   const TStringGrid& g = StringGrid1;
+  ParseLogColumns(g, LogColumns);
   const int F = ChartFirstRow, E = ChartEndRow;
-  auto row = [&](int r) {
-    if (r < 0 || r >= g.RowCount()) throw StopDrawing{};
-    return r;
+  const DrawnCharts now{g.Generation(), F, E, ChartColumns};
+  if (now == LastDrawn) {
+    // The series hold this drawing already; only the left axes are set again.
+    for (TChartView* view : ChartViews)
+      if (view) view->ResetPan();
+    return;
+  }
+  LastDrawn = now;
+  const TLogColumns& t = LogColumns;
+  const int rows = g.RowCount();
+  auto x = [&](int r) {
+    if (r < 0 || r >= rows || !t.Has(r, 0)) throw StopDrawing{};
+    return t.x[size_t(r)];
   };
-  auto x = [&](int r) { return Must(LogRowTime(g.Cell(0, row(r)), g.Cell(1, r))); };
-  auto value = [&](int col, int r) { return Must(LogCellNumber(g.Cell(col, row(r)))); };
+  auto value = [&](int col, int r) {
+    if (r < 0 || r >= rows || !t.Has(r, col)) throw StopDrawing{};
+    return t.value[size_t(col)][size_t(r)];
+  };
+  const int columns = ChartColumns > 0 ? ChartColumns : 1;
   try {
     Series1.Clear();
     Series2.Clear();
     Series1.XDateTime = true;
     Chart1.Attach(&Series1);
-    SetTimeAxis(Chart1.BottomAxis, x(F), x(E - 1));
+    const double x0 = x(F), x1 = x(E - 1);
+    SetTimeAxis(Chart1.BottomAxis, x0, x1);
     TChartAxis& left = Chart1.LeftAxis;
     left.SetMinimum(0);
     left.SetMaximum(value(6, F) + 1);
     left.SetMinimum(value(6, F));
     left.Automatic = false;
-    auto widen = [&](double t) {
-      if (t + 2 > left.Maximum()) left.SetMaximum(t + 2);
-      if (t - 2 < left.Minimum()) left.SetMinimum(t - 2);
+    auto widen = [&](double v) {
+      if (v + 2 > left.Maximum()) left.SetMaximum(v + 2);
+      if (v - 2 < left.Minimum()) left.SetMinimum(v - 2);
     };
-    for (int r = F; r < E; ++r) {
-      Series1.AddXY(x(r), value(6, r));
-      widen(value(6, r));
-    }
+    Fill(Series1, x0, x1, columns, [&](ColumnThinner& thin) {
+      for (int r = F; r < E; ++r) {
+        const double v = value(6, r);
+        thin.Add(x(r), v);
+        widen(v);
+      }
+    });
     Chart1.Attach(&Series2);
-    for (int r = F; r < E; ++r) {
-      Series2.AddXY(x(r), value(7, r));
-      widen(value(7, r));
-    }
+    Fill(Series2, x0, x1, columns, [&](ColumnThinner& thin) {
+      for (int r = F; r < E; ++r) {
+        const double v = value(7, r);
+        thin.Add(x(r), v);
+        widen(v);
+      }
+    });
     const std::array<std::pair<TChart*, TChartSeries*>, 4> traces{
         {{&Chart2, &Series3}, {&Chart3, &Series4}, {&Chart4, &Series5}, {&Chart5, &Series6}}};
     for (int i = 0; i < 4; ++i) {
@@ -82,15 +114,17 @@ void TForm1::DrawLogCharts() {
       series->Clear();
       series->XDateTime = true;
       chart->Attach(series);
-      SetTimeAxis(chart->BottomAxis, x(F), x(E - 1));
+      SetTimeAxis(chart->BottomAxis, x0, x1);
       chart->LeftAxis.SetMaximum(1.05);
       chart->LeftAxis.SetMinimum(-0.05);
       chart->LeftAxis.Automatic = false;
-      for (int r = F; r < E; ++r) {
-        // the step is drawn at the first row that shows the new value
-        if (r > 0) series->AddXY(x(r), value(col, r - 1));
-        series->AddXY(x(r), value(col, r));
-      }
+      Fill(*series, x0, x1, columns, [&](ColumnThinner& thin) {
+        for (int r = F; r < E; ++r) {
+          // the step is drawn at the first row that shows the new value
+          if (r > 0) thin.Add(x(r), value(col, r - 1));
+          thin.Add(x(r), value(col, r));
+        }
+      });
     }
   } catch (const StopDrawing&) {
   } catch (const EChartError&) {
@@ -188,13 +222,15 @@ void TForm1::BitBtn15Click() { ChartViewStep(*this, ScrollLeftStep); }
 
 void TForm1::LayoutLogView() {
   QWidget* tab = TabSheet2;
-  // Temperatures get the most room; the four on/off traces share the rest.
+  // Temperatures get the most room; the four on/off traces share the rest. All five have
+  // one width, so their plot areas line up.
   const std::array<TChart*, 5> charts{&Chart1, &Chart2, &Chart3, &Chart4, &Chart5};
   const int tops[] = {2, 222, 316, 410, 504}, heights[] = {218, 92, 92, 92, 92};
   for (int i = 0; i < 5; ++i) {
-    ChartViews[i] = new TChartView(tab, *charts[i]);
+    ChartViews[i] = new TChartView(tab, *charts[i], i == 0 ? TChartView::Temperatures : TChartView::Trace);
     ChartViews[i]->SetBounds(2, tops[i], 780, heights[i]);
   }
+  ChartColumns = int(TChartView::PlotAreaAt(TChartView::Temperatures, QSizeF(780, 218)).width());
   BitBtn13 = new TBitBtn(tab, u"Log drucken"_s);
   BitBtn13->SetBounds(790, 50, 170, 30);
   BitBtn13->SetHint(u"Log-Datei drucken"_s);
@@ -205,12 +241,17 @@ void TForm1::LayoutLogView() {
   Button19->SetBounds(790, 210, 170, 30);
   Button19->SetHint(u"Grafik auf einen Bereich von eine Stunde zoomen."_s);
   Button19->SetEnabled(false);
-  BitBtn15 = new TBitBtn(tab, u"<<"_s);
+  BitBtn15 = new TBitBtn(tab);
   BitBtn15->SetBounds(790, 250, 80, 30);
   BitBtn15->SetHint(u"In der gezoomten Grafik nach links scrollen."_s);
-  BitBtn14 = new TBitBtn(tab, u">>"_s);
+  BitBtn14 = new TBitBtn(tab);
   BitBtn14->SetBounds(880, 250, 80, 30);
   BitBtn14->SetHint(u"In der gezoomten Grafik nach rechts scrollen."_s);
+  for (auto [button, file] : {std::pair{BitBtn15, u"Graphics\\Scroll-links.bmp"_s}, std::pair{BitBtn14, u"Graphics\\Scroll-rechts.bmp"_s}}) {
+    const QPixmap picture(DataPath(file));
+    button->setIcon(picture);
+    button->setIconSize(picture.size());
+  }
   Label61 = new TLabel(tab, u"Status Rast:"_s);
   Label61->SetBounds(60, 10, 80, 16);
   Label61->SetVisible(false);

@@ -1,50 +1,64 @@
 #include "records/log_view_rules.h"
 
 #include <QDate>
+#include <algorithm>
+#include <charconv>
 #include <QTime>
 
 #include "platform/runtime.h"
 
-QStringList SplitFileLines(const QString& text) {
-  QStringList lines;
-  QString cur;
-  for (int i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c == u'\r' || c == u'\n') {
-      lines << cur;
-      cur.clear();
-      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    } else {
-      cur += c;
+namespace {
+// Two digits at s[i], s[i + 1], or -1.
+int Digits2(QStringView s, qsizetype i) {
+  const char16_t a = s[i].unicode(), b = s[i + 1].unicode();
+  if (a < u'0' || a > u'9' || b < u'0' || b > u'9') return -1;
+  return (a - u'0') * 10 + (b - u'0');
+}
+
+constexpr qint64 kDay0 = 2415019;  // Julian day of 30.12.1899, day 0 of the date-time values
+}  // namespace
+
+std::optional<double> LogRowTime(QStringView date, QStringView time) {
+  date = date.trimmed();
+  time = time.trimmed();
+  // The written forms are read directly; anything else the way Qt reads the two formats.
+  if (date.size() == 10 && date[2] == u'.' && date[5] == u'.' && time.size() == 8 && time[2] == u':' &&
+      time[5] == u':') {
+    const int d = Digits2(date, 0), m = Digits2(date, 3), y1 = Digits2(date, 6), y2 = Digits2(date, 8);
+    const int h = Digits2(time, 0), n = Digits2(time, 3), sec = Digits2(time, 6);
+    if (d >= 0 && m >= 0 && y1 >= 0 && y2 >= 0 && h >= 0 && n >= 0 && sec >= 0) {
+      const QDate day(y1 * 100 + y2, m, d);
+      const QTime t(h, n, sec);
+      if (!day.isValid() || !t.isValid()) return std::nullopt;
+      return double(day.toJulianDay() - kDay0) + t.msecsSinceStartOfDay() / 86400000.0;
     }
   }
-  if (!cur.isEmpty()) lines << cur;
-  return lines;
-}
-
-QStringList SplitDelimitedCells(const QString& line, QChar delimiter) {
-  QStringList cells;
-  QString rest = line;
-  int at;
-  while ((at = rest.indexOf(delimiter)) >= 0) {
-    cells << rest.left(at);
-    rest = rest.mid(at + 1).left(999);
-  }
-  if (cells.isEmpty()) cells << QString();
-  return cells;
-}
-
-std::optional<double> LogRowTime(const QString& date, const QString& time) {
-  const QDate d = QDate::fromString(date.trimmed(), u"dd.MM.yyyy");
-  const QTime t = QTime::fromString(time.trimmed(), u"hh:mm:ss");
+  const QDate d = QDate::fromString(date.toString(), u"dd.MM.yyyy");
+  const QTime t = QTime::fromString(time.toString(), u"hh:mm:ss");
   if (!d.isValid() || !t.isValid()) return std::nullopt;
-  return double(QDate(1899, 12, 30).daysTo(d)) + t.msecsSinceStartOfDay() / 86400000.0;
+  return double(d.toJulianDay() - kDay0) + t.msecsSinceStartOfDay() / 86400000.0;
 }
 
-std::optional<double> LogCellNumber(const QString& cell) {
+std::optional<double> LogCellNumber(QStringView cell) {
+  cell = cell.trimmed();
+  // Plain decimals, the form the log writes, without building a string.
+  if (!cell.isEmpty() && cell.size() < 32) {
+    char buf[32];
+    bool plain = true;
+    for (qsizetype i = 0; i < cell.size() && plain; ++i) {
+      const char16_t c = cell[i].unicode();
+      plain = (c >= u'0' && c <= u'9') || c == u'.' || (c == u'-' && i == 0);
+      buf[i] = char(c);
+    }
+    if (plain) {
+      double v = 0;
+      const auto [end, ec] = std::from_chars(buf, buf + cell.size(), v);
+      if (ec == std::errc() && end == buf + cell.size()) return v;
+    }
+  }
   bool ok = false;
-  const double v = cell.trimmed().toDouble(&ok);
-  if (!ok || cell.trimmed().contains(u',')) return std::nullopt;
+  const double v = cell.toDouble(&ok);
+  if (!ok || cell.contains(u',')) return std::nullopt;
   return v;
 }
 
@@ -106,4 +120,40 @@ ChartStep ScrollLeftStep(ChartWindow w, int rows) {
   s.window = {f, e};
   s.scrollRight = e < rows - 1;
   return s;
+}
+
+ColumnThinner::ColumnThinner(double x0, double x1, int columns, std::vector<TChartPoint>& out)
+    : out_(out), x0_(x0), scale_(x1 > x0 ? columns / (x1 - x0) : 0), columns_(columns < 1 ? 1 : columns) {}
+
+int ColumnThinner::ColumnOf(double x) const {
+  const double c = (x - x0_) * scale_;
+  if (!(c > 0)) return 0;
+  return c >= columns_ ? columns_ - 1 : int(c);
+}
+
+void ColumnThinner::Add(double x, double y) {
+  const int c = ColumnOf(x);
+  const Kept k{seq_++, {x, y}};
+  if (c != column_) {
+    Flush();
+    column_ = c;
+    first_ = low_ = high_ = last_ = k;
+    return;
+  }
+  if (y < low_.p.y) low_ = k;
+  if (y > high_.p.y) high_ = k;
+  last_ = k;
+}
+
+void ColumnThinner::Flush() {
+  if (column_ < 0) return;
+  Kept kept[4] = {first_, low_, high_, last_};
+  std::sort(std::begin(kept), std::end(kept), [](const Kept& a, const Kept& b) { return a.seq < b.seq; });
+  long long shown = -1;
+  for (const Kept& k : kept)
+    if (k.seq != shown) {
+      out_.push_back(k.p);
+      shown = k.seq;
+    }
+  column_ = -1;
 }

@@ -1,18 +1,14 @@
 #pragma once
-// Pure rules of the log view: splitting log lines into cells, reading a row's time, and the
-// zoom and scroll steps over the window of drawn rows.
+// Pure rules of the log view: reading a row's time and numbers, thinning the points to the
+// chart's columns, and the zoom and scroll steps over the window of drawn rows.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
-QStringList SplitFileLines(const QString& text);  // CR LF, CR or LF; a last line without end counts
-// Text before each delimiter, one cell each; the text after the last one is dropped; a line
-// without delimiter gives one empty cell.
-QStringList SplitDelimitedCells(const QString& line, QChar delimiter);
 // "dd.mm.yyyy" + "hh:mm:ss" as days with the time as fraction.
-std::optional<double> LogRowTime(const QString& date, const QString& time);
-std::optional<double> LogCellNumber(const QString& cell);  // decimal point '.'
+std::optional<double> LogRowTime(QStringView date, QStringView time);
+std::optional<double> LogCellNumber(QStringView cell);  // decimal point '.'
 
 struct ChartWindow {
   int first = 0, end = 0;  // rows first .. end-1 are drawn
@@ -30,3 +26,30 @@ ChartStep ZoomInStep(ChartWindow w, int rowCount);  // the row count plays no pa
 ChartStep ZoomOutStep(ChartWindow w, int rowCount);
 ChartStep ScrollRightStep(ChartWindow w, int rowCount);
 ChartStep ScrollLeftStep(ChartWindow w, int rowCount);
+
+#include <vector>
+
+#include "platform/charts.h"
+
+// Thins points given in ascending x to at most four per device column of `columns` equal
+// columns over [x0, x1]: the first, lowest, highest and last of each column, in the order
+// they came, so that no switch, peak or step direction is lost.
+class ColumnThinner {
+public:
+  ColumnThinner(double x0, double x1, int columns, std::vector<TChartPoint>& out);
+  void Add(double x, double y);
+  void Flush();  // hands over the column in progress
+
+private:
+  struct Kept {
+    long long seq;
+    TChartPoint p;
+  };
+  int ColumnOf(double x) const;
+  std::vector<TChartPoint>& out_;
+  double x0_, scale_;
+  int columns_;
+  int column_ = -1;
+  long long seq_ = 0;
+  Kept first_{}, low_{}, high_{}, last_{};
+};

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "records/log_table.h"
+#include "records/log_view_rules.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+void Load(TStringGrid& g, const QString& text) { g.Load(text, u';', SliceDelimitedLines(text, u';')); }
+
+QStringList Row(const TStringGrid& g, int row, int cols = 4) {
+  QStringList cells;
+  for (int c = 0; c < cols; ++c) cells << g.Cell(c, row);
+  return cells;
+}
+}  // namespace
+
+TEST(LogTable, SplitsLinesAndCellsAsTheFileLoaderDoes) {
+  struct Case {
+    const char* name;
+    QString text;
+    int rows;
+    QStringList row0;
+  };
+  const QString longRest = QString(1200, u'x');
+  const Case cases[] = {
+      {"line ends of every kind, last one without", u"a;\r\nb;\rc;\nd;"_s, 4, {u"a"_s, {}, {}, {}}},
+      {"text after the last delimiter is dropped", u"1;2;rest"_s, 1, {u"1"_s, u"2"_s, {}, {}}},
+      {"trailing delimiter leaves nothing behind", u"1;2;3;"_s, 1, {u"1"_s, u"2"_s, u"3"_s, {}}},
+      {"a line without delimiter is one empty cell", u"no delimiter"_s, 1, {{}, {}, {}, {}}},
+      {"empty cells between delimiters", u";;x;"_s, 1, {{}, {}, u"x"_s, {}}},
+      // after a delimiter the rest of the line is cut to 999 characters: the cell closed
+      // beyond them never forms
+      {"rest cut to 999 characters", u"a;"_s + longRest + u";b;"_s, 1, {u"a"_s, {}, {}, {}}},
+      {"a first cell of any length", longRest + u";b;"_s, 1, {longRest, u"b"_s, {}, {}}},
+  };
+  for (const Case& c : cases) {
+    TStringGrid g;
+    Load(g, c.text);
+    EXPECT_EQ(g.RowCount(), c.rows) << c.name;
+    EXPECT_EQ(Row(g, 0), c.row0) << c.name;
+  }
+  TStringGrid g;
+  Load(g, u"a;"_s + QString(997, u'x') + u";b;"_s);  // the second delimiter is the 998th character
+  EXPECT_EQ(g.Cell(2, 0), QString());
+  Load(g, u"a;"_s + QString(996, u'x') + u";b;"_s);
+  EXPECT_EQ(g.Cell(2, 0), u"b"_s);
+}
+
+TEST(LogTable, ALoadKeepsCellsRightOfShortLinesAndForgetsRowsBeyondItsCount) {
+  TStringGrid g;
+  EXPECT_EQ(g.RowCount(), 5);  // before the first load
+  EXPECT_EQ(g.Cell(3, 4), QString());
+  Load(g, u"a;b;c;d;\r\ne;f;g;h;\r\ni;j;k;l;\r\n"_s);
+  Load(g, u"1;2;\r\nnothing\r\n"_s);
+  EXPECT_EQ(g.RowCount(), 2);
+  EXPECT_EQ(Row(g, 0), (QStringList{u"1"_s, u"2"_s, u"c"_s, u"d"_s}));
+  EXPECT_EQ(Row(g, 1), (QStringList{QString(), u"f"_s, u"g"_s, u"h"_s}));
+  EXPECT_EQ(Row(g, 2), (QStringList{{}, {}, {}, {}}));  // beyond the count: empty
+  g.SetRowCount(3);                                    // and stays forgotten when the count grows
+  EXPECT_EQ(Row(g, 2), (QStringList{{}, {}, {}, {}}));
+  // a kept cell survives the next load as well, and a single write mixes with it
+  Load(g, u"x;\r\n"_s);
+  EXPECT_EQ(Row(g, 0), (QStringList{u"x"_s, u"2"_s, u"c"_s, u"d"_s}));
+  g.SetCell(1, 0, u"w"_s);
+  EXPECT_EQ(Row(g, 0), (QStringList{u"x"_s, u"w"_s, u"c"_s, u"d"_s}));
+  const uint64_t before = g.Generation();
+  Load(g, QString());  // an empty file: one row, holding what it held
+  EXPECT_EQ(g.RowCount(), 1);
+  EXPECT_EQ(Row(g, 0), (QStringList{u"x"_s, u"w"_s, u"c"_s, u"d"_s}));
+  EXPECT_NE(g.Generation(), before);
+}
+
+TEST(LogTable, ColumnsAreParsedOncePerChangeOfTheTable) {
+  TStringGrid g;
+  Load(g, u"01.01.2000;12:00:00;1;0;0;0;63.5;66;\r\n01.01.2000;12:00:05;x;0;0;0;63.5;66;\r\n"_s);
+  TLogColumns t;
+  ParseLogColumns(g, t);
+  ASSERT_EQ(t.x.size(), 2u);
+  EXPECT_EQ(t.x[0], 36526.5);
+  EXPECT_TRUE(t.Has(0, 0) && t.Has(0, 2) && t.Has(0, 7));
+  EXPECT_EQ(t.value[6][0], 63.5);
+  EXPECT_FALSE(t.Has(1, 2));
+  EXPECT_TRUE(t.Has(1, 3));
+  g.SetCell(2, 1, u"1"_s);
+  ParseLogColumns(g, t);
+  EXPECT_TRUE(t.Has(1, 2));
+}
+
+TEST(LogViewRules, RowTimesAndNumbersReadTheWrittenFormsAndWhatQtReads) {
+  struct TimeCase {
+    const char *date, *time;
+    std::optional<double> days;
+  };
+  const TimeCase times[] = {
+      {"01.01.2000", "12:00:00", 36526.5},
+      {" 01.01.2000 ", "\t06:00:00", 36526.25},
+      {"30.12.1899", "00:00:00", 0},
+      {"31.02.2000", "12:00:00", std::nullopt},
+      {"01.01.2000", "24:00:00", std::nullopt},
+      {"01.01.2000", "12:60:00", std::nullopt},
+      {"01-01-2000", "12:00:00", std::nullopt},
+      {"", "12:00:00", std::nullopt},
+      {"01.01.2000", "", std::nullopt},
+  };
+  for (const TimeCase& c : times)
+    EXPECT_EQ(LogRowTime(QString::fromUtf8(c.date), QString::fromUtf8(c.time)), c.days) << c.date << ' ' << c.time;
+  struct NumberCase {
+    const char* cell;
+    std::optional<double> value;
+  };
+  const NumberCase numbers[] = {{"62.5", 62.5},    {"-3", -3},      {" 7 ", 7},     {"21.0625", 21.0625},
+                                {".5", 0.5},       {"1e2", 100},    {"+4", 4},      {"1,5", std::nullopt},
+                                {"", std::nullopt}, {"-", std::nullopt}, {"1.2.3", std::nullopt},
+                                {"abc", std::nullopt}};
+  for (const NumberCase& c : numbers) EXPECT_EQ(LogCellNumber(QString::fromUtf8(c.cell)), c.value) << c.cell;
+  EXPECT_EQ(LogCellNumber(u"0.1"_s), 0.1);  // the same double as any correct reading
+}
+
+TEST(ColumnThinner, KeepsFirstLowestHighestAndLastOfEachColumnInTheirOrder) {
+  struct Case {
+    const char* name;
+    std::vector<TChartPoint> in;
+    std::vector<TChartPoint> out;
+  };
+  // two columns over 0..2: x < 1 falls in the first, x >= 1 in the second
+  const Case cases[] = {
+      {"a peak between first and last", {{0, 5}, {0.1, 9}, {0.2, 6}, {0.3, 5}, {0.4, 7}},
+       {{0, 5}, {0.1, 9}, {0.4, 7}}},
+      {"low before high", {{0, 5}, {0.1, 1}, {0.2, 8}, {0.3, 5}}, {{0, 5}, {0.1, 1}, {0.2, 8}, {0.3, 5}}},
+      {"high before low", {{0, 5}, {0.1, 8}, {0.2, 1}, {0.3, 5}}, {{0, 5}, {0.1, 8}, {0.2, 1}, {0.3, 5}}},
+      {"a step up keeps its vertical", {{0.5, 0}, {0.5, 1}, {0.6, 1}, {0.6, 1}}, {{0.5, 0}, {0.5, 1}, {0.6, 1}}},
+      {"a short pulse inside a column", {{0.2, 0}, {0.3, 0}, {0.3, 1}, {0.4, 1}, {0.4, 0}, {0.9, 0}},
+       {{0.2, 0}, {0.3, 1}, {0.9, 0}}},
+      {"each column on its own", {{0, 1}, {0.5, 2}, {1.5, 3}, {2, 4}}, {{0, 1}, {0.5, 2}, {1.5, 3}, {2, 4}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<TChartPoint> out;
+    ColumnThinner thin(0, 2, 2, out);
+    for (const TChartPoint& p : c.in) thin.Add(p.x, p.y);
+    thin.Flush();
+    ASSERT_EQ(out.size(), c.out.size()) << c.name;
+    for (size_t i = 0; i < out.size(); ++i) {
+      EXPECT_EQ(out[i].x, c.out[i].x) << c.name << " point " << i;
+      EXPECT_EQ(out[i].y, c.out[i].y) << c.name << " point " << i;
+    }
+  }
+}
