@@ -127,6 +127,7 @@ void TChartView::Refresh() {
     QAbstractSeries* shown = line;
     if (s->SeriesKind == TChartSeries::Area) {
       auto* area = new QAreaSeries(line);
+      line->setParent(area);  // the area draws the line but does not own it
       area->setColor(s->Color);
       area->setPen(s->Outline ? QPen(s->Color.darker(160), 1) : QPen(Qt::NoPen));
       shown = area;
