@@ -166,28 +166,23 @@ QString MakeProgramFolder(const QString& into) {
 
 Kettle::Kettle(Mode mode) {
   appDir = MakeProgramFolder(dir.path());
-  TApplication& a = Application();
-  a.TimeSource = &clock;
-  a.Timers = &scheduler;
-  a.Dialogs = &dialogs;
-  a.Terminated = false;
-  a.Unattended = false;
-  if (mode != NoWindow) Create(mode);
+  if (mode == NoWindow) windowless.emplace(platform());
+  else Create(mode);
+}
+
+Platform Kettle::platform() {
+  return Platform{&clock, &scheduler, &dialogs, &port, appDir, &fileDialogs, &launcher, &ftdi, &serial};
 }
 
 void Kettle::Create(Mode mode) {
-  owned = std::make_unique<TForm1>(Platform{&clock, &scheduler, &dialogs, &port, appDir, &fileDialogs, &launcher, &ftdi, &serial});
+  owned = std::make_unique<TForm1>(platform());
   form = owned.get();
   if (mode == Started || mode == Live) Dispatch([this] { form->FormCreate(); });
   if (mode == Started) form->Timer1->SetEnabled(false);
   if (mode == SetupLoaded) form->LoadSetupFile(path(QStringLiteral("Setup\\Setup.txt")));
 }
 
-Kettle::~Kettle() {
-  owned.reset();
-  Application().Terminated = false;
-  Application().Unattended = false;
-}
+Kettle::~Kettle() { owned.reset(); }
 
 QString Kettle::path(const QString& relative) const {
   QString r = relative;
