@@ -150,7 +150,8 @@ private:
   TFtHandle next_ = 1;
 };
 
-// Copies the built program folder (without the binary) into a fresh temporary folder.
+// A program folder (without the binary) in a fresh temporary folder: its own copy of the
+// data files, and the pictures linked one by one to the build's, which no test writes.
 QString MakeProgramFolder(const QString& into);
 
 struct Kettle {
