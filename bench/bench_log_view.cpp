@@ -11,7 +11,6 @@
 
 #include "form1.h"
 #include "kettle.h"
-#include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/dispatch.h"
@@ -186,13 +185,6 @@ void TemperatureTickLateness(benchmark::State& state) {
     FakeLauncher launcher;
     FakeFtdi ftdi;
     TBlockSerial serial;
-    TApplication& a = Application();
-    Clock* oldClock = a.TimeSource;
-    Scheduler* oldTimers = a.Timers;
-    DialogService* oldDialogs = a.Dialogs;
-    a.TimeSource = &clock;
-    a.Timers = &scheduler;
-    a.Dialogs = &dialogs;
     {
       TForm1 f(Platform{&clock, &scheduler, &dialogs, &port, appDir, &fileDialogs, &launcher, &ftdi, &serial});
       Dispatch([&f] { f.FormCreate(); });
@@ -233,9 +225,6 @@ void TemperatureTickLateness(benchmark::State& state) {
       state.counters["longest_lateness_ms"] = late;
       state.counters["longest_step_ms"] = longestStep;
     }
-    a.TimeSource = oldClock;
-    a.Timers = oldTimers;
-    a.Dialogs = oldDialogs;
   }
 }
 BENCHMARK(TemperatureTickLateness)->Unit(benchmark::kMillisecond)->Iterations(1);

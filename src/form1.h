@@ -15,6 +15,7 @@
 #include "platform/string_grid.h"
 #include "platform/file_dialogs.h"
 #include "platform/ftdi.h"
+#include "platform/application.h"
 #include "platform/platform.h"
 #include "platform/timer.h"
 #include "platform/textfile.h"
@@ -73,6 +74,9 @@ public:
   void SetCaption(const QString& c) { setWindowTitle(c); }
 
   Platform platform;
+  // Built right after the bundle and so before anything that reads the clock or shows a
+  // dialog; ended only once every other member is gone.
+  ApplicationScope applicationScope{platform};
   TForm2* Form2 = nullptr;
 
   // ---- shared state: read by several subsystems

@@ -152,13 +152,24 @@ void CopyTree(const QString& from, const QString& into) {
     QFile::copy(src, dst);
   }
 }
+
+// One link per picture, not one for the folder: a test that takes a picture away removes
+// its own link and leaves the shared picture to every other test.
+void LinkEachFile(const QString& from, const QString& into) {
+  QDir().mkpath(into);
+  const QDir shared(from);
+  for (const QString& name : shared.entryList(QDir::Files))
+    if (!QFile::link(shared.absoluteFilePath(name), into + u'/' + name))
+      ADD_FAILURE() << "cannot link " << name.toStdString() << " into " << into.toStdString();
+}
 }  // namespace
 
 // The data folders as shipped (from the sources, so that files a run of the built program
-// left behind never leak into a test) and the pictures the build drew.
+// left behind never leak into a test), copied since tests write them; the pictures the build
+// drew are only read, so every program folder shares them.
 QString MakeProgramFolder(const QString& into) {
   CopyTree(QStringLiteral(ZYMATRON_SOURCE_DIR "/data"), into);
-  CopyTree(QStringLiteral(ZYMATRON_PROGRAM_DIR "/Graphics"), into + QStringLiteral("/Graphics"));
+  LinkEachFile(QStringLiteral(ZYMATRON_PROGRAM_DIR "/Graphics"), into + QStringLiteral("/Graphics"));
   for (const char* d : {"Setup", "Rezepte", "Temperatur", "Display", "Graphics", "log", "Digitemp", "Help"})
     QDir().mkpath(into + u'/' + QLatin1String(d));
   return into + u'/';
@@ -166,28 +177,23 @@ QString MakeProgramFolder(const QString& into) {
 
 Kettle::Kettle(Mode mode) {
   appDir = MakeProgramFolder(dir.path());
-  TApplication& a = Application();
-  a.TimeSource = &clock;
-  a.Timers = &scheduler;
-  a.Dialogs = &dialogs;
-  a.Terminated = false;
-  a.Unattended = false;
-  if (mode != NoWindow) Create(mode);
+  if (mode == NoWindow) windowless.emplace(platform());
+  else Create(mode);
+}
+
+Platform Kettle::platform() {
+  return Platform{&clock, &scheduler, &dialogs, &port, appDir, &fileDialogs, &launcher, &ftdi, &serial};
 }
 
 void Kettle::Create(Mode mode) {
-  owned = std::make_unique<TForm1>(Platform{&clock, &scheduler, &dialogs, &port, appDir, &fileDialogs, &launcher, &ftdi, &serial});
+  owned = std::make_unique<TForm1>(platform());
   form = owned.get();
   if (mode == Started || mode == Live) Dispatch([this] { form->FormCreate(); });
   if (mode == Started) form->Timer1->SetEnabled(false);
   if (mode == SetupLoaded) form->LoadSetupFile(path(QStringLiteral("Setup\\Setup.txt")));
 }
 
-Kettle::~Kettle() {
-  owned.reset();
-  Application().Terminated = false;
-  Application().Unattended = false;
-}
+Kettle::~Kettle() { owned.reset(); }
 
 QString Kettle::path(const QString& relative) const {
   QString r = relative;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "form1.h"
+#include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/file_dialogs.h"
@@ -149,7 +150,8 @@ private:
   TFtHandle next_ = 1;
 };
 
-// Copies the built program folder (without the binary) into a fresh temporary folder.
+// A program folder (without the binary) in a fresh temporary folder: its own copy of the
+// data files, and the pictures linked one by one to the build's, which no test writes.
 QString MakeProgramFolder(const QString& into);
 
 struct Kettle {
@@ -164,6 +166,7 @@ struct Kettle {
   void Create(Mode mode = Started);  // builds the main window
   void advance(std::chrono::milliseconds ms) { scheduler.Advance(static_cast<uint64_t>(ms.count())); }
   QString path(const QString& relative) const;  // a real path under the program folder
+  Platform platform();  // the fakes below as the services of a window
 
   QTemporaryDir dir;
   QString appDir;
@@ -175,6 +178,8 @@ struct Kettle {
   FakeLauncher launcher;
   FakeFtdi ftdi;        // no board plugged in until a test adds one
   TBlockSerial serial;  // the real port class; tests give it a pseudo-terminal
+  // Without a window the fixture itself puts the fakes into the application object.
+  std::optional<ApplicationScope> windowless;
   std::unique_ptr<TForm1> owned;
   TForm1* form = nullptr;
 };

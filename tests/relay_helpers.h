@@ -73,8 +73,9 @@ struct RelayKettle {
 
 private:
   TForm1& Build() {
-    k.owned = std::make_unique<TForm1>(
-        Platform{&k.clock, &k.scheduler, &k.dialogs, &port, k.appDir, nullptr, &k.launcher, &k.ftdi, &k.serial});
+    Platform services = k.platform();
+    services.port = &port;
+    k.owned = std::make_unique<TForm1>(services);
     k.form = k.owned.get();
     return *k.form;
   }

@@ -43,8 +43,12 @@ QStringList ButtonTexts(QWidget* dialog) {
 
 // The brewer-call prompt's button set, as the Qt dialog shows it and answers.
 struct QtMessageDialog : ::testing::Test {
-  QtMessageDialog() { Application().Dialogs = &service; }
   QtDialogService service;
+  ApplicationScope services{[this] {
+    Platform p;
+    p.dialogs = &service;
+    return p;
+  }()};
 };
 
 TEST_F(QtMessageDialog, CallerCaptionsInTheStandardOrderAndTheirResults) {

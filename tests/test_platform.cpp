@@ -14,15 +14,17 @@
 namespace {
 
 struct Timers : ::testing::Test {
-  Timers() {
-    Application().TimeSource = &clock;
-    Application().Timers = &scheduler;
-    Application().Dialogs = &dialogs;
-  }
   void advance(std::chrono::milliseconds ms) { scheduler.Advance(static_cast<uint64_t>(ms.count())); }
   VirtualClock clock;
   Scheduler scheduler{clock};
   ScriptedDialogs dialogs{scheduler};
+  ApplicationScope services{[this] {
+    Platform p;
+    p.clock = &clock;
+    p.scheduler = &scheduler;
+    p.dialogs = &dialogs;
+    return p;
+  }()};
   std::vector<QString> fired;
   std::unique_ptr<TTimer> Make(const char* name, unsigned interval, bool enabled = true) {
     auto t = std::make_unique<TTimer>(scheduler, QString::fromLatin1(name), interval, enabled);
@@ -264,6 +266,38 @@ TEST(Controls, PageControlRunsItsHandlerOnlyOnAUserChange) {
   pc.UserSelect(a);
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(pc.ActivePage(), a);
+}
+
+// A second fixture inside the first, with or without a window: while it lives the clock,
+// the dialogs and the end of the program are its own; once it ends they are the first's
+// again, so nothing reaches the fakes it freed.
+TEST(ApplicationScope, AFixtureInsideAnotherPutsBackTheOuterServicesWhenItEnds) {
+  const std::vector<std::pair<const char*, Kettle::Mode>> inner{
+      {"window", Kettle::Started}, {"no window", Kettle::NoWindow}, {"window built later", Kettle::FormOnly}};
+  for (const auto& [name, mode] : inner) {
+    SCOPED_TRACE(name);
+    for (Kettle::Mode outerMode : {Kettle::Started, Kettle::NoWindow}) {
+      Kettle outer{outerMode};
+      outer.clock.SetTickStart(1000);
+      {
+        Kettle k{mode == Kettle::FormOnly ? Kettle::NoWindow : mode};
+        if (mode == Kettle::FormOnly) k.Create(Kettle::FormOnly);
+        k.clock.SetTickStart(5000);
+        EXPECT_EQ(GetTickCount(), 5000u);
+        ShowMessagePos(QStringLiteral("innen"), 0, 0);
+        EXPECT_EQ(k.dialogs.Texts(), std::vector<QString>{"innen"});
+        Application().Unattended = true;  // as a termination signal leaves it
+        Application().Terminate();
+      }
+      EXPECT_EQ(GetTickCount(), 1000u);
+      EXPECT_FALSE(Application().Terminated) << "the inner end is not the outer one";
+      EXPECT_FALSE(Application().Unattended);
+      ShowMessagePos(QStringLiteral("außen"), 0, 0);
+      EXPECT_EQ(outer.dialogs.Texts(), std::vector<QString>{"außen"});
+    }
+    EXPECT_EQ(Application().TimeSource, nullptr) << "nothing is left pointing at freed fakes";
+    EXPECT_EQ(Application().Dialogs, nullptr);
+  }
 }
 
 TEST(MainWindow, HasTheFourTabsInOrderAndAFixedClientArea) {

@@ -423,7 +423,7 @@ TEST(RegulatorAtTheKettle, TheFirstDecisionAfterEveryStartIsApplied) {
       {"resume",
        [](Brew& b) {
          b.k.advance(3s);
-         PauseByHand(b.k);
+         b.f.BitBtn2->Click();  // pause
          b.k.advance(30s);
          b.f.BitBtn1->Click();
        }},

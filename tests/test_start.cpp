@@ -10,23 +10,22 @@
 
 namespace {
 
+void ExpectWindowLocked(TForm1& f, bool locked) {
+  EXPECT_EQ(f.Panel11->Enabled(), !locked);
+  EXPECT_EQ(f.Panel9->Enabled(), !locked);
+  EXPECT_EQ(f.CheckBox32->Enabled(), !locked);
+  for (TButton* b : {f.Button8, f.Button9, f.Button10, f.Button11, f.BitBtn8, f.BitBtn9, f.BitBtn12})
+    EXPECT_EQ(b->Enabled(), !locked) << b->Caption().toStdString();
+  EXPECT_EQ(f.TabSheet4->TabVisible(), !locked);
+}
+
 struct Start : ::testing::Test {
   Kettle k;
   TForm1& f = *k.form;
 
   QStringList LogFiles() const { return QDir(k.path("log")).entryList({"log_*.log"}, QDir::Files); }
   QString Picture(TImage* image) const { return QFileInfo(image->FileName()).fileName(); }
-
-  void PauseByHand() { ::PauseByHand(k); }
-
-  void ExpectWindowLocked(bool locked) {
-    EXPECT_EQ(f.Panel11->Enabled(), !locked);
-    EXPECT_EQ(f.Panel9->Enabled(), !locked);
-    EXPECT_EQ(f.CheckBox32->Enabled(), !locked);
-    for (TButton* b : {f.Button8, f.Button9, f.Button10, f.Button11, f.BitBtn8, f.BitBtn9, f.BitBtn12})
-      EXPECT_EQ(b->Enabled(), !locked) << b->Caption().toStdString();
-    EXPECT_EQ(f.TabSheet4->TabVisible(), !locked);
-  }
+  void ExpectWindowLocked(bool locked) { ::ExpectWindowLocked(f, locked); }
 };
 
 TEST_F(Start, AFreshStartLaunchesTheRunAndLocksTheWindow) {
@@ -169,39 +168,63 @@ TEST_F(Start, PressedWhileRunningOnlyRestartsTheRegulators) {
   EXPECT_EQ(f.Edit21->Text(), "14");
 }
 
-TEST_F(Start, ResumeGoesOnWhereThePauseStoppedAcrossTheTickWrap) {
-  k.clock.SetTickStart(0xFFFFFFFFu - 20 * 60000u);
-  SetRest(f, 1, "50", "60");
-  SetStirrer(f, 1, "30", "30");
-  PickStartMode(f, "Temperaturunabhängig");
-  f.BitBtn1->Click();
-  k.advance(600s);
-  ASSERT_EQ(f.Edit21->Text(), "50");
-  ASSERT_TRUE(f.TimerHAus->Enabled()) << "the heating regulator heats on, in the on phase";
-  ASSERT_FALSE(f.TimerHEin->Enabled());
-  PauseByHand();
-  ASSERT_TRUE(f.PausedTimers.TimerHAus);
-  ASSERT_FALSE(f.PausedTimers.TimerHEin);
-  k.advance(2h);  // the tick count wraps meanwhile
-  EXPECT_EQ(f.Edit21->Text(), "50");
+// The tick count wraps during the pause. Pause ends the heating's phase, whichever ran, so
+// the resume starts it afresh from off; the rest goes on where it stood.
+TEST(Resume, GoesOnWhereThePauseStoppedAcrossTheTickWrap) {
+  struct Case {
+    const char* heating;
+    bool offPhase;
+  };
+  for (const Case& c : std::vector<Case>{{"paused in the heating's on phase", false},
+                                         {"paused in the heating's off phase", true}}) {
+    SCOPED_TRACE(c.heating);
+    Kettle k;
+    TForm1& f = *k.form;
+    k.clock.SetTickStart(0xFFFFFFFFu - 20 * 60000u);
+    SetRest(f, 1, "50", "60");
+    SetStirrer(f, 1, "30", "30");
+    PickStartMode(f, "Temperaturunabhängig");
+    f.BitBtn1->Click();
+    k.advance(600s);
+    ASSERT_EQ(f.Edit21->Text(), "50");
+    ASSERT_TRUE(f.TimerHAus->Enabled()) << "the regulator heats on, in the on phase";
+    if (c.offPhase) f.TimerHAusTimer();
+    ASSERT_EQ(f.TimerHEin->Enabled(), c.offPhase);
+    ASSERT_EQ(f.Outputs.HeatingOut != 0, !c.offPhase);
 
-  f.BitBtn1->Click();
-  EXPECT_TRUE(f.ProcessRunning);
-  EXPECT_FALSE(f.ProcessPaused);
-  EXPECT_TRUE(f.TimerHAus->Enabled());
-  EXPECT_FALSE(f.TimerHEin->Enabled()) << "only the timers that ran at the pause run again";
-  EXPECT_TRUE(f.TimerHSet->Enabled());
-  EXPECT_TRUE(f.TimerKSet->Enabled());
-  EXPECT_NE(f.Outputs.StirrerOut, 0) << "the stirrer restarts with a fresh on phase";
-  EXPECT_TRUE(f.TimerRAus->Enabled());
-  EXPECT_FALSE(f.PausedTimers.TimerHAus || f.PausedTimers.TimerREin || f.PausedTimers.TimerRAus ||
-               f.PausedTimers.TimerKSet)
-      << "resume clears the flags it acted on";
-  k.advance(1s);
-  EXPECT_EQ(f.Edit21->Text(), "50");
-  k.advance(59s);
-  EXPECT_EQ(f.Edit21->Text(), "49");
-  ExpectWindowLocked(true);
+    f.BitBtn2->Click();  // pause
+    EXPECT_TRUE(f.PausedTimers.TimerHEin) << "the heating's off phase was started, and paused";
+    EXPECT_FALSE(f.PausedTimers.TimerHAus);
+    k.advance(2h);
+    EXPECT_EQ(f.Edit21->Text(), "50");
+    EXPECT_EQ(f.Outputs.HeatingOut, 0);
+    EXPECT_EQ(f.Outputs.StirrerOut, 0);
+
+    f.BitBtn1->Click();  // resume
+    EXPECT_TRUE(f.ProcessRunning);
+    EXPECT_FALSE(f.ProcessPaused);
+    EXPECT_TRUE(f.TimerHEin->Enabled());
+    EXPECT_FALSE(f.TimerHAus->Enabled()) << "only the timers that ran at the pause run again";
+    EXPECT_TRUE(f.TimerHSet->Enabled());
+    EXPECT_TRUE(f.TimerKSet->Enabled());
+    EXPECT_TRUE(f.Timer2->Enabled());
+    const TForm1::TPausedTimers& p = f.PausedTimers;
+    for (bool flag : {p.TimerHEin, p.TimerHAus, p.TimerHSet, p.TimerREin, p.TimerRAus, p.TimerKEin, p.TimerKAus,
+                      p.TimerKSet})
+      EXPECT_FALSE(flag) << "resume clears the flags it acted on";
+    EXPECT_NE(f.Outputs.StirrerOut, 0) << "the stirrer restarts";
+    ASSERT_TRUE(f.TimerRAus->Enabled());
+    const std::chrono::milliseconds onPhase(f.TimerRAus->Interval());
+    k.advance(onPhase - 1ms);
+    EXPECT_NE(f.Outputs.StirrerOut, 0) << "with a whole fresh on phase";
+    EXPECT_EQ(f.Edit21->Text(), "50");
+    k.advance(1ms);
+    EXPECT_EQ(f.Outputs.StirrerOut, 0);
+    EXPECT_NE(f.Outputs.HeatingOut, 0) << "the regulator heats again";
+    k.advance(60s - onPhase);
+    EXPECT_EQ(f.Edit21->Text(), "49") << "the pause did not count";
+    ExpectWindowLocked(f, true);
+  }
 }
 
 TEST_F(Start, NothingRemainingLaunchesNothingAndKeepsNoLog) {
@@ -298,7 +321,7 @@ TEST_F(Start, AFailedResumeLeavesTheRunPaused) {
   PickStartMode(f, "Temperaturunabhängig");
   f.BitBtn1->Click();
   k.advance(600s);
-  PauseByHand();
+  f.BitBtn2->Click();  // pause
   const TForm1::TPausedTimers paused = f.PausedTimers;
   const uint32_t startTick = f.RestStartTick;
   k.advance(300s);

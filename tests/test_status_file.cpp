@@ -3,7 +3,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
+#ifdef __linux__
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
 
 #include "kettle.h"
 #include "platform/dialogs.h"
@@ -82,6 +88,50 @@ TEST_F(StatusFile, ReplacedWholeSoAReaderNeverFindsItHalfWritten) {
   EXPECT_EQ(QDir(k.path("Display")).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
             QStringList{"display.txt"})
       << "no temporary file is left behind";
+}
+
+// The content alone cannot show how the file was written, so the folder is watched during
+// each tick: the file may only arrive by a move, and is never opened for writing, truncated
+// or written where it stands, neither before the move nor after it.
+TEST_F(StatusFile, OnlyEverMovedIntoPlaceDuringATick) {
+#ifdef __linux__
+  struct Event {
+    uint32_t mask;
+    const char* name;
+  };
+  const std::vector<Event> named{{IN_MODIFY, "modified"},        {IN_CLOSE_WRITE, "closed after writing"},
+                                 {IN_CREATE, "created"},         {IN_ATTRIB, "attributes changed"},
+                                 {IN_MOVED_FROM, "moved away"},  {IN_DELETE, "deleted"}};
+  const uint32_t allowed = IN_MOVED_TO | IN_OPEN | IN_ACCESS | IN_CLOSE_NOWRITE;  // a reader may look
+  for (const char* tick : {"the first tick, no file yet", "a later tick, over the last file"}) {
+    SCOPED_TRACE(tick);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(k.path("Display")).constData(), IN_ALL_EVENTS), 0);
+    k.advance(1s);
+    std::vector<std::string> seen;
+    int moves = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;)
+      for (ssize_t at = 0; at < got;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        if (e->len == 0 || std::string(e->name) != "display.txt") continue;
+        if (e->mask & IN_MOVED_TO) ++moves;
+        if (!(e->mask & IN_ALL_EVENTS & ~allowed)) continue;
+        const size_t before = seen.size();
+        for (const Event& n : named)
+          if (e->mask & n.mask) seen.push_back(n.name);
+        if (seen.size() == before) seen.push_back("event " + std::to_string(e->mask));
+      }
+    ::close(watch);
+    EXPECT_EQ(moves, 1) << "the new content arrives by one move";
+    EXPECT_EQ(seen, std::vector<std::string>{}) << "what happened to display.txt besides the move";
+    EXPECT_TRUE(FileBytes(status()).startsWith("21.0\r\n"));
+  }
+#else
+  GTEST_SKIP() << "watching a folder's files during the tick needs Linux's inotify";
+#endif
 }
 
 TEST_F(StatusFile, WrittenInPlaceWhereNoTemporaryFileCanBeMade) {

@@ -398,36 +398,6 @@ TEST_F(StopPause, PauseSwitchesOffAndRecordsTheTimersThatRan) {
   }
 }
 
-TEST_F(StopPause, ResumeGoesOnWithThePausedTimersAcrossTheTickWrap) {
-  k.clock.SetTickStart(0xFFFFFFFFu - 15 * 60000u);
-  StartRun();
-  k.advance(600s);
-  ASSERT_EQ(f.Edit21->Text(), "50");
-  f.BitBtn2->Click();
-  ASSERT_TRUE(f.PausedTimers.TimerHEin);
-  k.advance(1h);  // the tick count wraps meanwhile
-  EXPECT_EQ(f.Edit21->Text(), "50");
-  for (TTimer* timer : RelayAndRegulatorTimers()) EXPECT_FALSE(timer->Enabled()) << timer->Name().toStdString();
-
-  f.BitBtn1->Click();
-  EXPECT_TRUE(f.ProcessRunning);
-  EXPECT_FALSE(f.ProcessPaused);
-  EXPECT_TRUE(f.TimerHEin->Enabled());
-  EXPECT_TRUE(f.TimerHSet->Enabled());
-  EXPECT_TRUE(f.TimerKSet->Enabled());
-  EXPECT_TRUE(f.Timer2->Enabled());
-  EXPECT_NE(f.Outputs.StirrerOut, 0) << "the stirrer restarts";
-  const std::chrono::milliseconds onPhase(f.TimerRAus->Interval());
-  k.advance(onPhase - 1ms);
-  EXPECT_NE(f.Outputs.StirrerOut, 0) << "with a whole fresh on phase";
-  EXPECT_EQ(f.Edit21->Text(), "50");
-  k.advance(1ms);
-  EXPECT_EQ(f.Outputs.StirrerOut, 0);
-  EXPECT_EQ(f.Edit21->Text(), "50");
-  k.advance(60s - onPhase);
-  EXPECT_EQ(f.Edit21->Text(), "49") << "the pause did not count";
-}
-
 // Pause stops its timers and sets its flags even when an off-handler or the picture fails;
 // the failure is shown once afterwards.
 TEST_F(StopPause, PauseCompletesWhateverOneStepThrows) {

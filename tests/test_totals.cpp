@@ -140,14 +140,6 @@ struct Totals : ::testing::Test {
     for (std::chrono::seconds s{0}; s < limit && !done(); ++s) k.advance(1s);
     ASSERT_TRUE(done()) << "not reached within " << limit.count() << " s";
   }
-  // What Pause leaves behind (the Pause button is built on its own).
-  void PauseByHand() {
-    f.Timer2->SetEnabled(false);
-    f.PauseTick = GetTickCount();
-    f.ProcessStopped = false;
-    f.ProcessPaused = true;
-    f.ProcessRunning = false;
-  }
   void ExpectEtaShown(bool eta) {
     EXPECT_EQ(f.Panel5->Visible(), eta);
     EXPECT_EQ(f.Edit53->Visible(), !eta);
@@ -291,7 +283,7 @@ TEST_F(Totals, APauseFreezesThePanelAndTheResumeBringsItBack) {
   k.advance(1s);
   EXPECT_EQ(f.Edit53->Text(), "19");
   EXPECT_EQ(f.Gauge11->Progress(), 34);
-  PauseByHand();
+  f.BitBtn2->Click();  // pause
   f.ActualTemperature = 60.0L;
   k.advance(30s);
   EXPECT_EQ(f.Totals.RemainingHeatingTime, 9) << "the totals go on while paused";

@@ -96,7 +96,12 @@ TEST(LibFtdiHandles, HandlesNeverOpenedAreRefusedWithoutTouchingAnyDevice) {
 // Neither board's service there at all: a failure like any other, never a crash.
 TEST(UsbBoards, WithoutTheServicesBothBoardsReportErr) {
   Kettle k{Kettle::NoWindow};
-  k.owned = std::make_unique<TForm1>(Platform{&k.clock, &k.scheduler, &k.dialogs, &k.port, k.appDir});
+  Platform services = k.platform();
+  services.fileDialogs = nullptr;
+  services.launcher = nullptr;
+  services.ftdi = nullptr;
+  services.serial = nullptr;
+  k.owned = std::make_unique<TForm1>(services);
   TForm1& f = *k.owned;
   f.Outputs.HeatingOut = 1;
   for (void (TForm1::*write)() : {&TForm1::WriteDenkoviOutputs, &TForm1::WriteKmtronicOutputs}) {

@@ -1,16 +1,16 @@
 #pragma once
 #include <QString>
 
+#include "platform/platform.h"
+
 class Clock;
-class Scheduler;
 class DialogService;
 
-// Process-wide services, the counterpart of the old library's Application object.
-// The main block (or a test fixture) wires them before the main window is created.
+// Process-wide services, the counterpart of the old library's Application object. Nothing
+// sets them by hand: an ApplicationScope puts a Platform's services in.
 struct TApplication {
   QString Title = QStringLiteral("Zymatron");
   ::Clock* TimeSource = nullptr;
-  Scheduler* Timers = nullptr;
   DialogService* Dialogs = nullptr;
   // Set once the program is to end; the event loops are left and no dialog opens any more,
   // so nothing runs on after the end was decided.
@@ -22,3 +22,20 @@ struct TApplication {
 };
 
 TApplication& Application();
+
+// For as long as it lives, the application object reads the clock and the dialogs of one
+// Platform, and a run starts neither terminated nor unattended; at its end what was there
+// before is back, so a bundle that ends never stays reachable and scopes nest.
+class ApplicationScope {
+public:
+  explicit ApplicationScope(const Platform& platform);
+  ~ApplicationScope();
+  ApplicationScope(const ApplicationScope&) = delete;
+  ApplicationScope& operator=(const ApplicationScope&) = delete;
+
+private:
+  ::Clock* timeSource_;
+  DialogService* dialogs_;
+  bool terminated_;
+  bool unattended_;
+};

@@ -13,7 +13,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-enum class Form {
+enum class ValueKind {
   Base,        // line 1: the base directory, always written "Standard"
   Text,
   Path,        // text whose blanks travel escaped
@@ -31,7 +31,7 @@ using Value = std::variant<QString, int, uint8_t, long double>;
 
 struct SetupLine {
   QString key;
-  Form form;
+  ValueKind kind;
   Control control;    // none: written from the variable
   Variable variable;  // none: the control alone keeps the setting
   QString fallback;   // in the form of the line
@@ -42,54 +42,55 @@ using SetupTable = std::array<SetupLine, kSetupLineCount>;
 SetupTable Lines(TForm1& f) {
   TSetupParameters& s = f.Setup;
   return {{
-      {u"Installationsverzeichnis;"_s, Form::Base, {}, &f.AppDir, {}},
-      {u"Steuerung über \"BATCH\", \"USB oder \"LPT\";"_s, Form::Text, f.ComboBox1, &s.HardwareInterface, u"LPT"_s},
-      {u"LPT-Port;"_s, Form::Integer, f.ComboBox8, &s.LptPort, u"888"_s},
-      {u"LPT-Heizung;"_s, Form::Integer, f.ComboBox9, &s.LptHeatingBit, u"1"_s},
-      {u"LPT-Ruehrwerk;"_s, Form::Integer, f.ComboBox10, &s.LptStirrerBit, u"2"_s},
-      {u"LPT-Pumpe;"_s, Form::Integer, f.ComboBox11, &s.LptPumpBit, u"8"_s},
-      {u"LPT-Alarm;"_s, Form::Integer, f.ComboBox12, &s.LptAlarmBit, u"128"_s},
-      {u"USB-Karten-Typ \"Denkovi\" oder \"KMTronic\";"_s, Form::Text, f.ComboBox2, &s.UsbCardType, u"Denkovi"_s},
-      {u"Denkovi-Device-Index;"_s, Form::Integer, f.ComboBox16, &s.DenkoviDeviceIndex, u"0"_s},
-      {u"USB-Port;"_s, Form::Text, f.ComboBox7, &s.KmtronicComPort, u"COM3"_s},
-      {u"USB-Heizung;"_s, Form::Relay, f.ComboBox3, &s.UsbHeatingRelay, u"1"_s},
-      {u"USB-Ruehrwerk;"_s, Form::Relay, f.ComboBox4, &s.UsbStirrerRelay, u"2"_s},
-      {u"USB-Pumpe;"_s, Form::Relay, f.ComboBox5, &s.UsbPumpRelay, u"3"_s},
-      {u"USB-Alarm;"_s, Form::Relay, f.ComboBox6, &s.UsbAlarmRelay, u"4"_s},
-      {u"Batch-Heizung-Ein;"_s, Form::Path, f.Edit54, &s.BatchHeatingOnFile, u"none"_s},
-      {u"Batch-Heizung-Aus;"_s, Form::Path, f.Edit55, &s.BatchHeatingOffFile, u"none"_s},
-      {u"Batch-Ruehrwerk-Ein;"_s, Form::Path, f.Edit56, &s.BatchStirrerOnFile, u"none"_s},
-      {u"Batch-Ruehrwerk-Aus;"_s, Form::Path, f.Edit57, &s.BatchStirrerOffFile, u"none"_s},
-      {u"Batch-Pumpe-Ein;"_s, Form::Path, f.Edit58, &s.BatchPumpOnFile, u"none"_s},
-      {u"Batch-Pumpe-Aus;"_s, Form::Path, f.Edit59, &s.BatchPumpOffFile, u"none"_s},
-      {u"Batch-Alarm-Ein;"_s, Form::Path, f.Edit60, &s.BatchAlarmOnFile, u"none"_s},
-      {u"Batch-Alarm-Aus;"_s, Form::Path, f.Edit61, &s.BatchAlarmOffFile, u"none"_s},
-      {u"Taktungstemperatur;"_s, Form::Real, f.ComboBox13, &s.PulseBand, u"2.0"_s},
-      {u"Einschaltpuls bis 60°C;"_s, Form::Integer, f.ComboBox14, &s.PulseOn60, u"5"_s},
-      {u"Ausschaltpuls bis 60°C;"_s, Form::Integer, f.ComboBox15, &s.PulseOff60, u"10"_s},
-      {u"Einschaltpuls bis 70°C;"_s, Form::Integer, f.ComboBox17, &s.PulseOn70, u"8"_s},
-      {u"Ausschaltpuls bis 70°C;"_s, Form::Integer, f.ComboBox18, &s.PulseOff70, u"10"_s},
-      {u"Einschaltpuls bis 80°C;"_s, Form::Integer, f.ComboBox19, &s.PulseOn80, u"10"_s},
-      {u"Ausschaltpuls bis 80°C;"_s, Form::Integer, f.ComboBox20, &s.PulseOff80, u"10"_s},
-      {u"Einschaltpuls bis 90°C;"_s, Form::Integer, f.ComboBox21, &s.PulseOn90, u"10"_s},
-      {u"Ausschaltpuls bis 90°C;"_s, Form::Integer, f.ComboBox22, &s.PulseOff90, u"5"_s},
-      {u"Einschaltpuls bis 100°C;"_s, Form::Integer, f.ComboBox24, &s.PulseOn100, u"10"_s},
-      {u"Ausschaltpuls bis 100°C;"_s, Form::Integer, f.ComboBox23, &s.PulseOff100, u"0"_s},
-      {u"Überschwingungsdämpfung;"_s, Form::Real, f.ComboBox25, &s.GradientLimitSetting, u"0.5"_s},
-      {u"Schalthysterese Heizung;"_s, Form::Real, f.ComboBox26, &s.HeatingHysteresis, u"0.5"_s},
-      {u"Batchwiederholung;"_s, Form::Flag, f.CheckBox35, {}, {}},
-      {u"Temperatur-Textdatei;"_s, Form::SensorFile, f.Edit62, &s.TemperatureFileName, u"none"_s},
-      {u"Autostart Digitemp.bat;"_s, Form::Flag, f.CheckBox38, {}, {}},
-      {u"Autostart Digitemp_variabel.bat;"_s, Form::Flag, f.CheckBox39, {}, {}},
-      {u"Autostart Externe_Sensorsoftware.bat;"_s, Form::Flag, f.CheckBox40, {}, {}},
-      {u"Aufheizrate pro Minute;"_s, Form::Real, f.ComboBox27, &s.HeatingRatePerMinute, u"1.0"_s},
-      {u"Relais4;"_s, Form::Text, {}, &f.Relay4Role, u"Kühlung"_s},
-      {u"Schalthysterese Kühlung;"_s, Form::Real, f.ComboBox29, &s.CoolingHysteresis, u"1.0"_s},
-      {u"Rastbegin temperaturabhängig;"_s, Form::StartMode, f.ComboBox31, &f.RestStartMode,
+      {u"Installationsverzeichnis;"_s, ValueKind::Base, {}, &f.AppDir, {}},
+      {u"Steuerung über \"BATCH\", \"USB oder \"LPT\";"_s, ValueKind::Text, f.ComboBox1, &s.HardwareInterface,
+       u"LPT"_s},
+      {u"LPT-Port;"_s, ValueKind::Integer, f.ComboBox8, &s.LptPort, u"888"_s},
+      {u"LPT-Heizung;"_s, ValueKind::Integer, f.ComboBox9, &s.LptHeatingBit, u"1"_s},
+      {u"LPT-Ruehrwerk;"_s, ValueKind::Integer, f.ComboBox10, &s.LptStirrerBit, u"2"_s},
+      {u"LPT-Pumpe;"_s, ValueKind::Integer, f.ComboBox11, &s.LptPumpBit, u"8"_s},
+      {u"LPT-Alarm;"_s, ValueKind::Integer, f.ComboBox12, &s.LptAlarmBit, u"128"_s},
+      {u"USB-Karten-Typ \"Denkovi\" oder \"KMTronic\";"_s, ValueKind::Text, f.ComboBox2, &s.UsbCardType, u"Denkovi"_s},
+      {u"Denkovi-Device-Index;"_s, ValueKind::Integer, f.ComboBox16, &s.DenkoviDeviceIndex, u"0"_s},
+      {u"USB-Port;"_s, ValueKind::Text, f.ComboBox7, &s.KmtronicComPort, u"COM3"_s},
+      {u"USB-Heizung;"_s, ValueKind::Relay, f.ComboBox3, &s.UsbHeatingRelay, u"1"_s},
+      {u"USB-Ruehrwerk;"_s, ValueKind::Relay, f.ComboBox4, &s.UsbStirrerRelay, u"2"_s},
+      {u"USB-Pumpe;"_s, ValueKind::Relay, f.ComboBox5, &s.UsbPumpRelay, u"3"_s},
+      {u"USB-Alarm;"_s, ValueKind::Relay, f.ComboBox6, &s.UsbAlarmRelay, u"4"_s},
+      {u"Batch-Heizung-Ein;"_s, ValueKind::Path, f.Edit54, &s.BatchHeatingOnFile, u"none"_s},
+      {u"Batch-Heizung-Aus;"_s, ValueKind::Path, f.Edit55, &s.BatchHeatingOffFile, u"none"_s},
+      {u"Batch-Ruehrwerk-Ein;"_s, ValueKind::Path, f.Edit56, &s.BatchStirrerOnFile, u"none"_s},
+      {u"Batch-Ruehrwerk-Aus;"_s, ValueKind::Path, f.Edit57, &s.BatchStirrerOffFile, u"none"_s},
+      {u"Batch-Pumpe-Ein;"_s, ValueKind::Path, f.Edit58, &s.BatchPumpOnFile, u"none"_s},
+      {u"Batch-Pumpe-Aus;"_s, ValueKind::Path, f.Edit59, &s.BatchPumpOffFile, u"none"_s},
+      {u"Batch-Alarm-Ein;"_s, ValueKind::Path, f.Edit60, &s.BatchAlarmOnFile, u"none"_s},
+      {u"Batch-Alarm-Aus;"_s, ValueKind::Path, f.Edit61, &s.BatchAlarmOffFile, u"none"_s},
+      {u"Taktungstemperatur;"_s, ValueKind::Real, f.ComboBox13, &s.PulseBand, u"2.0"_s},
+      {u"Einschaltpuls bis 60°C;"_s, ValueKind::Integer, f.ComboBox14, &s.PulseOn60, u"5"_s},
+      {u"Ausschaltpuls bis 60°C;"_s, ValueKind::Integer, f.ComboBox15, &s.PulseOff60, u"10"_s},
+      {u"Einschaltpuls bis 70°C;"_s, ValueKind::Integer, f.ComboBox17, &s.PulseOn70, u"8"_s},
+      {u"Ausschaltpuls bis 70°C;"_s, ValueKind::Integer, f.ComboBox18, &s.PulseOff70, u"10"_s},
+      {u"Einschaltpuls bis 80°C;"_s, ValueKind::Integer, f.ComboBox19, &s.PulseOn80, u"10"_s},
+      {u"Ausschaltpuls bis 80°C;"_s, ValueKind::Integer, f.ComboBox20, &s.PulseOff80, u"10"_s},
+      {u"Einschaltpuls bis 90°C;"_s, ValueKind::Integer, f.ComboBox21, &s.PulseOn90, u"10"_s},
+      {u"Ausschaltpuls bis 90°C;"_s, ValueKind::Integer, f.ComboBox22, &s.PulseOff90, u"5"_s},
+      {u"Einschaltpuls bis 100°C;"_s, ValueKind::Integer, f.ComboBox24, &s.PulseOn100, u"10"_s},
+      {u"Ausschaltpuls bis 100°C;"_s, ValueKind::Integer, f.ComboBox23, &s.PulseOff100, u"0"_s},
+      {u"Überschwingungsdämpfung;"_s, ValueKind::Real, f.ComboBox25, &s.GradientLimitSetting, u"0.5"_s},
+      {u"Schalthysterese Heizung;"_s, ValueKind::Real, f.ComboBox26, &s.HeatingHysteresis, u"0.5"_s},
+      {u"Batchwiederholung;"_s, ValueKind::Flag, f.CheckBox35, {}, {}},
+      {u"Temperatur-Textdatei;"_s, ValueKind::SensorFile, f.Edit62, &s.TemperatureFileName, u"none"_s},
+      {u"Autostart Digitemp.bat;"_s, ValueKind::Flag, f.CheckBox38, {}, {}},
+      {u"Autostart Digitemp_variabel.bat;"_s, ValueKind::Flag, f.CheckBox39, {}, {}},
+      {u"Autostart Externe_Sensorsoftware.bat;"_s, ValueKind::Flag, f.CheckBox40, {}, {}},
+      {u"Aufheizrate pro Minute;"_s, ValueKind::Real, f.ComboBox27, &s.HeatingRatePerMinute, u"1.0"_s},
+      {u"Relais4;"_s, ValueKind::Text, {}, &f.Relay4Role, u"Kühlung"_s},
+      {u"Schalthysterese Kühlung;"_s, ValueKind::Real, f.ComboBox29, &s.CoolingHysteresis, u"1.0"_s},
+      {u"Rastbegin temperaturabhängig;"_s, ValueKind::StartMode, f.ComboBox31, &f.RestStartMode,
        RestStartModeText(1)},
-      {u"Rastzeiteinheit;"_s, Form::Text, f.ComboBox30, {}, u"Minuten"_s},
-      {u"Rührzeiteinheit;"_s, Form::Text, f.ComboBox32, {}, u"Sekunden"_s},
-      {u"Logging-Takt;"_s, Form::Path, f.ComboBox33, {}, u"5 Sekunden"_s},
+      {u"Rastzeiteinheit;"_s, ValueKind::Text, f.ComboBox30, {}, u"Minuten"_s},
+      {u"Rührzeiteinheit;"_s, ValueKind::Text, f.ComboBox32, {}, u"Sekunden"_s},
+      {u"Logging-Takt;"_s, ValueKind::Path, f.ComboBox33, {}, u"5 Sekunden"_s},
   }};
 }
 
@@ -105,7 +106,7 @@ struct Overloaded : F... {
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;  // clang 14 deduces no aggregate without it
 
-bool Escaped(Form form) { return form == Form::Path || form == Form::SensorFile; }
+bool Escaped(ValueKind kind) { return kind == ValueKind::Path || kind == ValueKind::SensorFile; }
 bool HasControl(const SetupLine& l) { return !std::holds_alternative<std::monostate>(l.control); }
 bool HasVariable(const SetupLine& l) { return !std::holds_alternative<std::monostate>(l.variable); }
 
@@ -120,24 +121,24 @@ void SetTextOf(const Control& c, const QString& text) {
 }
 
 // A text as the line's variable takes it; an unusable text raises a conversion error.
-Value Convert(Form form, const QString& text) {
-  switch (form) {
-  case Form::Integer:
-  case Form::StartMode: return StrToInt(text);
-  case Form::Real: return StrToFloat(text);
-  case Form::Relay:
+Value Convert(ValueKind kind, const QString& text) {
+  switch (kind) {
+  case ValueKind::Integer:
+  case ValueKind::StartMode: return StrToInt(text);
+  case ValueKind::Real: return StrToFloat(text);
+  case ValueKind::Relay:
     if (const auto digit = RelayDigit(text)) return *digit;
     throw EConvertError(u"'%1' ist kein gültiger Integerwert"_s.arg(text));
-  case Form::SensorFile:
+  case ValueKind::SensorFile:
     if (!IsSensorFileNameInside(text)) throw EConvertError(u"'%1' ist kein gültiger Dateiname"_s.arg(text));
     return text;
   default: return text;
   }
 }
 
-bool Converts(Form form, const QString& text) {
+bool Converts(ValueKind kind, const QString& text) {
   try {
-    Convert(form, text);
+    Convert(kind, text);
     return true;
   } catch (const EConvertError&) {
     return false;
@@ -154,14 +155,14 @@ void Assign(const Variable& variable, const Value& value) {
 }
 
 QString WrittenValue(const SetupLine& l) {
-  switch (l.form) {
-  case Form::Base: return u"Standard"_s;
-  case Form::Flag: return std::get<TCheckBox*>(l.control)->Checked() ? u"1"_s : u"0"_s;
-  case Form::StartMode: return IntToStr(RestStartModeOf(std::get<TComboBox*>(l.control)->Text()));
+  switch (l.kind) {
+  case ValueKind::Base: return u"Standard"_s;
+  case ValueKind::Flag: return std::get<TCheckBox*>(l.control)->Checked() ? u"1"_s : u"0"_s;
+  case ValueKind::StartMode: return IntToStr(RestStartModeOf(std::get<TComboBox*>(l.control)->Text()));
   default: break;
   }
   const QString value = HasControl(l) ? TextOf(l.control) : *std::get<QString*>(l.variable);
-  return Escaped(l.form) ? EscapeBlanks(value) : value;
+  return Escaped(l.kind) ? EscapeBlanks(value) : value;
 }
 
 void SetDenkoviBits(TSetupParameters& s) {
@@ -180,18 +181,18 @@ void EnableResendTimer(TForm1& f) {
 // Guarded by the caller: any error here means the line cannot be used. A check box's
 // click handler runs (and saves) when its state changes.
 void ApplyValue(TForm1& f, const SetupLine& l, const QString& value) {
-  switch (l.form) {
-  case Form::Base:
+  switch (l.kind) {
+  case ValueKind::Base:
     if (value != u"Standard"_s) f.AppDir = value;
     return;
-  case Form::Flag: std::get<TCheckBox*>(l.control)->SetChecked(value == u"1"_s); return;
-  case Form::StartMode:
-    Assign(l.variable, Convert(l.form, value));
+  case ValueKind::Flag: std::get<TCheckBox*>(l.control)->SetChecked(value == u"1"_s); return;
+  case ValueKind::StartMode:
+    Assign(l.variable, Convert(l.kind, value));
     f.ComboBox31->SetText(RestStartModeText(f.RestStartMode));
     return;
   default: {
-    const QString text = Escaped(l.form) ? UnescapeBlanks(value) : value;
-    Assign(l.variable, Convert(l.form, text));  // first, so a failing conversion leaves the control
+    const QString text = Escaped(l.kind) ? UnescapeBlanks(value) : value;
+    Assign(l.variable, Convert(l.kind, text));  // first, so a failing conversion leaves the control
     SetTextOf(l.control, text);
   }
   }
@@ -199,20 +200,20 @@ void ApplyValue(TForm1& f, const SetupLine& l, const QString& value) {
 
 // Not guarded: a click handler that fails here ends the load.
 void ApplyFallback(TForm1& f, const SetupLine& l) {
-  switch (l.form) {
-  case Form::Base: return;
-  case Form::Flag: std::get<TCheckBox*>(l.control)->SetChecked(false); return;
-  case Form::StartMode: f.ComboBox31->SetText(l.fallback); return;
+  switch (l.kind) {
+  case ValueKind::Base: return;
+  case ValueKind::Flag: std::get<TCheckBox*>(l.control)->SetChecked(false); return;
+  case ValueKind::StartMode: f.ComboBox31->SetText(l.fallback); return;
   default: break;
   }
   if (!HasVariable(l)) {
     SetTextOf(l.control, l.fallback);
     return;
   }
-  Assign(l.variable, Convert(l.form, l.fallback));
+  Assign(l.variable, Convert(l.kind, l.fallback));
   // The next save converts the control's text; one that cannot be converted would fail
   // every save and be written back into the file, so it gets the fallback too.
-  if (HasControl(l) && !Converts(l.form, TextOf(l.control))) SetTextOf(l.control, l.fallback);
+  if (HasControl(l) && !Converts(l.kind, TextOf(l.control))) SetTextOf(l.control, l.fallback);
 }
 
 }  // namespace
@@ -227,7 +228,7 @@ void TForm1::SaveSetupFile(const QString& path) {
 
   for (int n : kTakeOverOrder) {
     const SetupLine& l = lines[n - 1];
-    Assign(l.variable, Convert(l.form, TextOf(l.control)));
+    Assign(l.variable, Convert(l.kind, TextOf(l.control)));
   }
   SetDenkoviBits(Setup);
   EnableResendTimer(*this);

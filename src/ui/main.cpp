@@ -30,19 +30,13 @@ int main(int argc, char** argv) {
   SystemProcessLauncher launcher;
   LibFtdi ftdi;
   TBlockSerial serial;
-  TApplication& a = Application();
-  a.Title = QStringLiteral("Zymatron");
-  a.TimeSource = &clock;
-  a.Timers = &scheduler;
-  a.Dialogs = &dialogs;
-
   Platform platform{&clock, &scheduler, &dialogs, &port, ProgramDir(), &fileDialogs, &launcher, &ftdi, &serial};
   TForm1 form(platform);
   // A system shutdown or Ctrl-C in the terminal ends the program as a confirmed close does,
   // without asking.
   const TerminationSignals terminationSignals([&form] { form.ShutDown(); });
   Dispatch([&form] { form.FormCreate(); });
-  if (a.Terminated) return 0;
+  if (Application().Terminated) return 0;
   form.show();
   return app.exec();
 }
