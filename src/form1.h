@@ -73,17 +73,24 @@ public:
   QString Caption() const { return windowTitle(); }
   void SetCaption(const QString& c) { setWindowTitle(c); }
 
+  // ======== the window: services, program folder, start-up and shutdown (ui/)
   Platform platform;
   // Built right after the bundle and so before anything that reads the clock or shows a
   // dialog; ended only once every other member is gone.
   ApplicationScope applicationScope{platform};
   TForm2* Form2 = nullptr;
+  QString AppDir;  // base directory, with a trailing separator
+  // AppDir + a relative path written with '\', as a real path.
+  QString DataPath(const QString& relative) const;
+  void FormCreate();                    // the start-up sequence; the main block runs it once
+  void FormCloseQuery(bool& CanClose);  // asks before the program ends
+  void ShutDown();                      // the confirmed end: every relay off, the log closed
+  // Timers are created with their design values in ui/form1.cpp; each stands with its subsystem.
 
-  // ---- shared state: read by several subsystems
-  QString AppDir;                          // base directory, with a trailing separator
+  // ======== shared state: read by several subsystems
   QString RecipeName = QStringLiteral("noname");
   QString Relay4Role = QStringLiteral("Kühlung");  // "Kühlung" or "Pumpe"
-  int RestStartMode = 1;                   // TRestStartMode 0..3
+  int RestStartMode = 1;                           // TRestStartMode 0..3
   TSetupParameters Setup;
   TActuatorOutputs Outputs;
   bool ProcessRunning = false, ProcessPaused = false, ProcessStopped = true;
@@ -91,99 +98,103 @@ public:
   long double TargetTemperature = 0.0L;
   long double TemperatureHistory[60] = {};
   long double TemperatureGradient = 0.0L;
-  QString ImagePath;                       // the thermometer or status picture loaded last
-  // AppDir + a relative path written with '\', as a real path.
-  QString DataPath(const QString& relative) const;
+  QString ImagePath;  // the thermometer or status picture loaded last
 
-  // ---- timers, all of the main window's, with their design values (ui/form1.cpp)
-  TTimer* Timer1;              // temperature tick
-  TTimer* Timer2;              // rest sequencer
-  TTimer* TimerHSet;           // heating regulator
-  TTimer* TimerKSet;           // cooling thermostat
-  TTimer* TimerREin;           // stirrer on (ends the off phase)
-  TTimer* TimerRAus;           // stirrer off (ends the on phase)
-  TTimer* TimerHEin;           // heating on
-  TTimer* TimerHAus;           // heating off
-  TTimer* TimerAEin;           // alarm on
-  TTimer* TimerAAus;           // alarm off
-  TTimer* TimerKEin;           // channel 4 on (cooling)
-  TTimer* TimerKAus;           // channel 4 off
-  TTimer* LogTimer;            // process log lines
-  TTimer* GesUpdateTimer;      // totals
-  TTimer* MessageTimer;        // brewer-call poll
-  TTimer* Ueberwachungstimer;  // sensor watchdog
-  TTimer* StartTimer;          // one-shot sensor autostart
-  TTimer* SimulationTimer;     // simulated temperature
-  TTimer* USB_Update_Tmr;      // USB resend
-  TTimer* Batch_Update_Tmr;    // batch resend
-  TTimer* LogUpdateTimer;      // AutoUpdate of the log view
-  TTimer* TimerDlgMove;        // places the file and print dialogs
-  TTimer* TimerTimer;          // timed start: waits for the start moment
-  TTimer* Timer3;              // timed start: lead time
+  // ======== settings: setup file, settings tab, rest table, recipe and start-up settings files
+  // ---- setup file; each takes a real path, errors go to the caller
+  void LoadSetupFile(const QString& path);
+  void SaveSetupFile(const QString& path);  // writes from the controls, then the take-over
+  void SaveSetupAndApply();                 // every change on the settings tab ends here
 
-  // ---- handlers that several subsystems call; each is defined in its owner's folder
-  void WriteOutputs();                 // relay/
-  void TimerREinTimer();               // relay/ pulse handlers
-  void TimerRAusTimer();
-  void TimerHEinTimer();
-  void TimerHAusTimer();
-  void TimerAEinTimer();
-  void TimerAAusTimer();
-  void TimerKEinTimer();
-  void TimerKAusTimer();
-  void TimerHSetTimer();               // process/ regulators
-  void TimerKSetTimer();
-  void GesUpdateTimerTimer();          // process/ totals
-  void BitBtn1Click();                 // process/ Start
-  void BitBtn2Click();                 // process/ Pause
-  void BitBtn3Click();                 // process/ Stop
-  void Timer2Timer();                  // process/ sequencer
-  void Button30Click();                // settings/ rest table
-  void ComboBox31Change();             // settings/ rest-start selector
-  void PageControl1Change();           // records/ log-view refresh
-  void Timer1Timer();                  // sensor/ temperature tick
+  // ---- settings tab "Einstellungen"
+  TComboBox* ComboBox1 = nullptr;           // relay interface
+  TGroupBox* GroupBox2 = nullptr;           // "USB-Steuerung"
+  TComboBox *ComboBox2 = nullptr, *ComboBox16 = nullptr, *ComboBox7 = nullptr;
+  TLabel *LabelDeviceIndex = nullptr, *LabelComPort = nullptr;
+  TComboBox *ComboBox3 = nullptr, *ComboBox4 = nullptr, *ComboBox5 = nullptr, *ComboBox6 = nullptr;
+  TLabel* Label78 = nullptr;                // channel 4 relay number
+  TGroupBox* GroupBox3 = nullptr;           // "LPT-Steuerung"
+  TComboBox *ComboBox8 = nullptr, *ComboBox9 = nullptr, *ComboBox10 = nullptr, *ComboBox11 = nullptr,
+            *ComboBox12 = nullptr;
+  TLabel* Label83 = nullptr;                // channel 4 bit weight
+  TGroupBox* GroupBox1 = nullptr;           // "Batch-Datei-Steuerung"
+  TEdit *Edit54 = nullptr, *Edit55 = nullptr, *Edit56 = nullptr, *Edit57 = nullptr, *Edit58 = nullptr,
+        *Edit59 = nullptr, *Edit60 = nullptr, *Edit61 = nullptr;
+  TLabel *Label69 = nullptr, *Label70 = nullptr;  // channel 4 batch files
+  TCheckBox* CheckBox35 = nullptr;
+  TGroupBox* GroupBox4 = nullptr;           // "Puls / Gradient"
+  TComboBox *ComboBox13 = nullptr, *ComboBox14 = nullptr, *ComboBox15 = nullptr, *ComboBox17 = nullptr,
+            *ComboBox18 = nullptr, *ComboBox19 = nullptr, *ComboBox20 = nullptr, *ComboBox21 = nullptr,
+            *ComboBox22 = nullptr, *ComboBox23 = nullptr, *ComboBox24 = nullptr, *ComboBox25 = nullptr;
+  TGroupBox* GroupBox7 = nullptr;           // "Hysterese"
+  TComboBox *ComboBox26 = nullptr, *ComboBox29 = nullptr;
+  TGroupBox* GroupBox6 = nullptr;           // "Heizkurven-Information"
+  TComboBox* ComboBox27 = nullptr;
+  TGroupBox* GroupBox5 = nullptr;           // "Name der Temperatur-Textdatei"
+  TEdit* Edit62 = nullptr;
+  TGroupBox* GroupBox8 = nullptr;           // "Steuerungsparameter"
+  TComboBox* ComboBox28 = nullptr;          // relay-4 role
+  TCheckBox* CheckBox31 = nullptr;          // "Erweiterte Parameter"
+  TPanel* Panel14 = nullptr;                // holds ComboBox30..ComboBox33
+  TComboBox* ComboBox30 = nullptr;          // rest-time unit
+  TComboBox* ComboBox31 = nullptr;          // rest-start mode
+  TComboBox* ComboBox32 = nullptr;          // stirrer-time unit
+  TComboBox* ComboBox33 = nullptr;          // log interval
+  TButton *Button26 = nullptr, *Button27 = nullptr, *Button28 = nullptr;  // sensor scripts
+  TCheckBox *CheckBox38 = nullptr, *CheckBox39 = nullptr, *CheckBox40 = nullptr;
+  TButton* Button2 = nullptr;               // "Zurücksetzen"
+  void ComboBox1Change();                   // relay interface
+  void ComboBox2Change();                   // USB board type
+  // Each forwarder only saves and sends the outputs again (settings/settings_tab.cpp).
+  void ComboBox3Change();
+  void ComboBox4Change();
+  void ComboBox5Change();
+  void ComboBox6Change();
+  void ComboBox7Change();
+  void ComboBox8Change();
+  void ComboBox9Change();
+  void ComboBox10Change();
+  void ComboBox11Change();
+  void ComboBox12Change();
+  void ComboBox13Change();
+  void ComboBox14Change();
+  void ComboBox15Change();
+  void ComboBox16Change();
+  void ComboBox17Change();
+  void ComboBox18Change();
+  void ComboBox19Change();
+  void ComboBox20Change();
+  void ComboBox21Change();
+  void ComboBox22Change();
+  void ComboBox23Change();
+  void ComboBox24Change();
+  void ComboBox25Change();
+  void ComboBox27Change();
+  void Edit54Exit();
+  void Edit55Exit();
+  void Edit56Exit();
+  void Edit57Exit();
+  void Edit58Exit();
+  void Edit59Exit();
+  void Edit60Exit();
+  void Edit61Exit();
+  void Edit62Exit();
+  void ComboBox26Change();                  // heating hysteresis
+  void ComboBox29Change();                  // cooling hysteresis
+  void CheckBox31Click();                   // extended-parameter panel Panel14
+  void CheckBox35Click();
+  void CheckBox38Click();                   // the three autostart boxes: at most one ticked
+  void CheckBox39Click();
+  void CheckBox40Click();
+  void Button2Click();                      // reset to the standard settings
+  // The selectors (settings/selectors.cpp).
+  void ComboBox28Change();                  // relay-4 role
+  void ComboBox30Change();                  // rest-time unit
+  void ComboBox31Change();                  // rest-start mode
+  void ComboBox32Change();                  // stirrer-time unit
+  void ComboBox33Change();                  // log interval
 
-  // ---- settings tab selectors read by the process
-  TComboBox* ComboBox30 = nullptr;     // rest-time unit
-  TComboBox* ComboBox31 = nullptr;     // rest-start mode
-  TComboBox* ComboBox32 = nullptr;     // stirrer-time unit
-  TComboBox* ComboBox33 = nullptr;     // log interval
-
-  // ---- relay: output dispatcher and its status boxes
-  TLabel* Label57 = nullptr;           // "Port:"
-  TEdit* Edit51 = nullptr;             // where the outputs went: port, COM port, device index, "Err"
-  TLabel* Label58 = nullptr;           // "Status:"
-  TEdit* Edit52 = nullptr;             // what was written: the byte, "USB" or "off"
-  void LayoutOutputStatus();           // ui/layout_output_status.cpp, in the tab row
-  void RunBatchOutputs();              // relay/ interface writers
-  void WriteKmtronicOutputs();
-  void WriteDenkoviOutputs();
-  // Where the outputs were last written. Before the first write to another target every
-  // channel that is on is switched off through the one left, which nothing reaches after.
-  std::optional<TOutputTarget> OutputTarget;
-  bool OutputTargetHoldsOn = false;  // it was last given a channel on
-  TOutputTarget OutputTargetFor(TOutputWriter writer) const;  // from the settings in force
-  void EnterOutputTarget(const TOutputTarget& target);
-  void SwitchOffAt(const TOutputTarget& left);
-  void SendDenkoviByte(int deviceIndex, uint8_t byte);
-  void SendKmtronicCommands(const QString& portName, const std::array<uint8_t, 4>& relays,
-                            const std::array<int, 4>& outputs);
-  void RunBatchOffFiles(const TOutputTarget& left);
-  // A file that failed to start is reported once per change of its channel's output: the
-  // output it was reported for, per channel in the fixed order.
-  std::array<std::optional<int>, 4> BatchFailureShown{};
-  void ReportBatchFailure(size_t channel, const QString& path, int out);
-  // ---- sensor: temperature tick, its displays and the status file
-  TImage* Image1 = nullptr;   // analogue thermometer
-  TPanel* Panel1 = nullptr;   // actual temperature
-  TLabel* Label63 = nullptr;  // "IST"
-  QString LastTemperatureLine;    // the sensor file's last line as last read
-  QString ActualTemperatureText;  // Panel1's caption, such as "21.0 °C"
-  void UpdateTemperatureHistory();
-  void WriteDisplayFile(const QString& FileName);
-  bool ProgramEnded = false;  // from the shutdown on, the status file reads "inaktiv"
-  void LayoutSensorDisplay();
-  // ---- rest table, process start and rest sequencer: controls, run state, handlers
+  // ---- rest table on the process tab
   // The rest table is the recipe: row i (1..10) is rest i, and its controls are the only
   // store of the rest's fields. The arrays are indexed by rest number (index 0 unused);
   // the names of the window's components refer to their elements.
@@ -197,6 +208,7 @@ public:
   TRestColumn<TComboBox> RestModeBox{};                    // ComboBox(33+i)
   TRestColumn<TGauge> RestGauge{};                         // Gauge(i)
   TRestColumn<TLabel> RestDegreeLabel{}, RestDurationUnit{}, RestRemainingUnit{}, RestStirrerUnit{};
+  // The component names, bound to the arrays above and so declared after them.
   TCheckBox *&CheckBox1 = RestEnabled[1], *&CheckBox2 = RestEnabled[2], *&CheckBox3 = RestEnabled[3],
             *&CheckBox4 = RestEnabled[4], *&CheckBox5 = RestEnabled[5], *&CheckBox6 = RestEnabled[6],
             *&CheckBox7 = RestEnabled[7], *&CheckBox8 = RestEnabled[8], *&CheckBox9 = RestEnabled[9],
@@ -258,47 +270,44 @@ public:
          *&Label40 = RestStirrerUnit[4], *&Label41 = RestStirrerUnit[5], *&Label42 = RestStirrerUnit[6],
          *&Label43 = RestStirrerUnit[7], *&Label44 = RestStirrerUnit[8], *&Label45 = RestStirrerUnit[9],
          *&Label46 = RestStirrerUnit[10];
+  TButton* Button29 = nullptr;  // to the name and text editors
+  TButton* Button30 = nullptr;  // back to the rest settings
+  void ValidateIntEdit(TEdit* edit, int min, int max, const QString& resetText);
+  void Button29Click();
+  void Button30Click();
 
-  // Process tab regions.
-  TPanel* Panel11 = nullptr;  // rest table
-  TPanel* Panel9 = nullptr;   // brewer call and stirrer per rest
-  TPanel* Panel13 = nullptr;  // progress and remaining times
-  TPanel* Panel15 = nullptr;  // per-rest start modes, only for "Rastspezifisch"
-  TPanel* Panel12 = nullptr;  // manual switching, in the manual view
-  TPanel* Panel8 = nullptr;   // rest-name editor
-  TPanel* Panel10 = nullptr;  // brewer-call text editor
-  TPanel* Panel2 = nullptr;   // indicator pictures and process options
-  TPanel* Panel4 = nullptr;   // target temperature
-  TPanel* Panel6 = nullptr;   // automatic-process buttons
-  TPanel* Panel7 = nullptr;   // recipe buttons
-  TImage* Image2 = nullptr;   // heating
-  TImage* Image3 = nullptr;   // stirrer
-  TImage* Image4 = nullptr;   // channel 4 in its role
-  TImage* Image5 = nullptr;   // process state
-  TImage* Image6 = nullptr;   // alarm
-  TCheckBox* CheckBox32 = nullptr;  // "Log schreiben"
+  // ---- recipe files, the start-up settings file and their buttons
+  TBitBtn* BitBtn8 = nullptr;     // recipe load
+  TBitBtn* BitBtn9 = nullptr;     // recipe save
+  TButton* Button17 = nullptr;    // "Settings speichern"
+  TTextFile WorkTextFile;         // short file jobs, opened and closed within one handler
+  QString LineBuffer;             // the line read last
+  int TimedStartSensor = 0;       // the timed start's sensor script 0..3, until its dialog opens
+  QString TimedStartLeadTime;     // its lead time in seconds, as text
+  void SaveRecipe(const QString& path);  // each returns with WorkTextFile open
+  void LoadRecipe(const QString& path);
+  void SaveRecipeAppendix();
+  void LoadRecipeAppendix();
+  void ApplyProcessOptions(const TProcessOptions& options);
+  void CloseWorkTextFile();       // a saved file then replaces the one at its path
+  void LoadStartupSettings();     // start-up: "Setup\settings.txt" when it exists
+  void BitBtn8Click();            // recipe load
+  void BitBtn9Click();            // recipe save
+  void Button17Click();           // "Settings speichern"
+  void LayoutRecipeButtons();     // ui/layout_recipe_buttons.cpp
+
+  // ======== process: start, pause and stop, sequencer, regulators, jumps, totals, timed start
+  // ---- start, pause and stop
   TBitBtn* BitBtn1 = nullptr;       // Start
   TBitBtn* BitBtn2 = nullptr;       // Pause
   TBitBtn* BitBtn3 = nullptr;       // Stop
-  TBitBtn* BitBtn4 = nullptr;       // rest jump backward
-  TBitBtn* BitBtn5 = nullptr;       // rest jump forward
-  TBitBtn* BitBtn6 = nullptr;       // one minute more
-  TBitBtn* BitBtn7 = nullptr;       // one minute less
-  TBitBtn* BitBtn16 = nullptr;      // timed start
-  TBitBtn* BitBtn8 = nullptr;       // recipe load
-  TBitBtn* BitBtn9 = nullptr;       // recipe save
-  TButton* Button29 = nullptr;      // to the name and text editors
-  TButton* Button30 = nullptr;      // back to the rest settings
-  TButton* Button8 = nullptr;       // manual stirrer
-  TButton* Button9 = nullptr;       // manual heating
-  TButton* Button10 = nullptr;      // manual channel 4
-  TButton* Button11 = nullptr;      // manual alarm
-  // Log tab buttons that a run locks and unlocks.
-  TBitBtn* BitBtn12 = nullptr;      // log load
-  TButton* Button18 = nullptr;      // "Aktualisieren"
-  TButton* Button23 = nullptr;      // AutoUpdate
+  void BitBtn1Click();              // Start
+  void BitBtn2Click();              // Pause
+  void BitBtn3Click();              // Stop
+  void ProcessLogFile();            // opens the process log of a fresh start
+  int SumOfRemainingTimes() const;  // Edit21..Edit30 as integers
 
-  // Run state of the process.
+  // ---- run state
   struct TPausedTimers {
     bool TimerHEin = false, TimerHAus = false, TimerHSet = false, TimerREin = false;
     bool TimerRAus = false, TimerKEin = false, TimerKAus = false, TimerKSet = false;
@@ -312,126 +321,19 @@ public:
   TPausedTimers PausedTimers;
   int StartTemperature = 0;        // °C at the last fresh start
   int RemainingRestTotal = 0;      // sum of the remaining times, rest-time units
-  QString LogFileName;             // AppDir + "log\..." of the current run
-  TTextFile LogTextFile;
-  bool LogWriteErrorShown = false;  // a failing log write is shown once per run
   std::array<bool, 11> RestTimingStarted{};
   std::array<bool, 11> ZeroRestPending{};
   int32_t RestDurationMs = 0;      // of the current rest, within the tick
   int32_t RestElapsedMs = 0;
   int RestProgress = 0;
 
-  void ValidateIntEdit(TEdit* edit, int min, int max, const QString& resetText);
-  void Button29Click();
-  void ProcessLogFile();           // opens the process log of a fresh start
-  int SumOfRemainingTimes() const; // Edit21..Edit30 as integers
-  // ---- settings: setup file and settings tab "Einstellungen"
-  // Each takes a real path; errors go to the caller.
-  void LoadSetupFile(const QString& path);
-  void SaveSetupFile(const QString& path);  // writes from the controls, then the take-over
-  void SaveSetupAndApply();                 // every change on the settings tab ends here
-  void CheckBox35Click();
-  void CheckBox38Click();                   // the three autostart boxes: at most one ticked
-  void CheckBox39Click();
-  void CheckBox40Click();
-  TComboBox* ComboBox1 = nullptr;           // relay interface
-  TGroupBox* GroupBox2 = nullptr;           // "USB-Steuerung"
-  TComboBox *ComboBox2 = nullptr, *ComboBox16 = nullptr, *ComboBox7 = nullptr;
-  TLabel *LabelDeviceIndex = nullptr, *LabelComPort = nullptr;
-  TComboBox *ComboBox3 = nullptr, *ComboBox4 = nullptr, *ComboBox5 = nullptr, *ComboBox6 = nullptr;
-  TLabel* Label78 = nullptr;                // channel 4 relay number
-  TGroupBox* GroupBox3 = nullptr;           // "LPT-Steuerung"
-  TComboBox *ComboBox8 = nullptr, *ComboBox9 = nullptr, *ComboBox10 = nullptr, *ComboBox11 = nullptr,
-            *ComboBox12 = nullptr;
-  TLabel* Label83 = nullptr;                // channel 4 bit weight
-  TGroupBox* GroupBox1 = nullptr;           // "Batch-Datei-Steuerung"
-  TEdit *Edit54 = nullptr, *Edit55 = nullptr, *Edit56 = nullptr, *Edit57 = nullptr, *Edit58 = nullptr,
-        *Edit59 = nullptr, *Edit60 = nullptr, *Edit61 = nullptr;
-  TLabel *Label69 = nullptr, *Label70 = nullptr;  // channel 4 batch files
-  TCheckBox* CheckBox35 = nullptr;
-  TGroupBox* GroupBox4 = nullptr;           // "Puls / Gradient"
-  TComboBox *ComboBox13 = nullptr, *ComboBox14 = nullptr, *ComboBox15 = nullptr, *ComboBox17 = nullptr,
-            *ComboBox18 = nullptr, *ComboBox19 = nullptr, *ComboBox20 = nullptr, *ComboBox21 = nullptr,
-            *ComboBox22 = nullptr, *ComboBox23 = nullptr, *ComboBox24 = nullptr, *ComboBox25 = nullptr;
-  TGroupBox* GroupBox7 = nullptr;           // "Hysterese"
-  TComboBox *ComboBox26 = nullptr, *ComboBox29 = nullptr;
-  TGroupBox* GroupBox6 = nullptr;           // "Heizkurven-Information"
-  TComboBox* ComboBox27 = nullptr;
-  TGroupBox* GroupBox5 = nullptr;           // "Name der Temperatur-Textdatei"
-  TEdit* Edit62 = nullptr;
-  TGroupBox* GroupBox8 = nullptr;           // "Steuerungsparameter"
-  TComboBox* ComboBox28 = nullptr;          // relay-4 role
-  TCheckBox* CheckBox31 = nullptr;          // "Erweiterte Parameter"
-  TPanel* Panel14 = nullptr;                // holds ComboBox30..ComboBox33
-  TButton *Button26 = nullptr, *Button27 = nullptr, *Button28 = nullptr;  // sensor scripts
-  TCheckBox *CheckBox38 = nullptr, *CheckBox39 = nullptr, *CheckBox40 = nullptr;
-  TButton* Button2 = nullptr;               // "Zurücksetzen"
+  // ---- rest sequencer
+  TTimer* Timer2;                  // rest sequencer
+  void Timer2Timer();
 
-  // ---- relay: pulse timers, alarm signal mode and manual switching
-  TButton* Button1 = nullptr;          // alarm signal mode; its caption is the mode
-  void Button1Click();
-  void Button8Click();                 // manual stirrer
-  void Button9Click();                 // manual heating
-  void Button10Click();                // manual channel 4
-  void Button11Click();                // manual alarm
-  // Loads a channel's indicator picture. One that fails leaves the image empty and is
-  // reported once the current handler is done, so that the caller's next steps still run.
-  void ShowIndicator(TImage* image, const QString& relative);
-  void LayoutProcessAlarm();           // ui/layout_process_alarm.cpp
-  // ---- totals: the panel of the whole recipe's figures and its view button
-  TPanel* Panel3 = nullptr;    // enabled only in the rest-start mode "Bei Rasttemperaturüberschreitung"
-  TButton* Button31 = nullptr; // the view; its caption is the state
-  TEdit* Edit53 = nullptr;     // the remaining time of the view
-  TLabel* Label60 = nullptr;   // its unit
-  TGauge* Gauge11 = nullptr;   // the progress of the view
-  TPanel* Panel5 = nullptr;    // the estimated end, in the view "ETA"
-  TProcessTotals Totals;       // with RemainingRestTotal and StartTemperature
-  void Button31Click();
-  void UpdateEtaDisplay();
-  void LayoutProcessTotals();  // ui/layout_process_totals.cpp
-  // ---- views, dialog placement, hints and the help page
-  // The view of the process tab is held in nothing but which panels are visible:
-  // BitBtn10 shows in the automatic view, BitBtn11 in the manual view.
-  TBitBtn* BitBtn10 = nullptr;  // "  Manuell  "
-  TBitBtn* BitBtn11 = nullptr;  // "Automatik "
-  void BitBtn10Click();         // to the manual view
-  void BitBtn11Click();         // to the automatic view
-  void LayoutProcessViews();
-  std::unique_ptr<TOpenDialog> OpenDialog1;    // recipe load, log load
-  std::unique_ptr<TSaveDialog> SaveDialog1;    // recipe save
-  std::unique_ptr<TPrintDialog> PrintDialog1;  // brew record
-  void CreateDialogComponents();
-  void OpenDialog1Show();
-  void SaveDialog1Show();
-  void PrintDialog1Show();
-  void TimerDlgMoveTimer();  // places an open dialog next to the window
-  TApplicationEvents* ApplicationEvents1 = nullptr;
-  void CreateApplicationEvents();
-  void ApplicationEvents1ShowHint(QString& HintStr, bool& CanShow, THintInfo& HintInfo);
-  TWebBrowser* WebBrowser1 = nullptr;  // the help page on TabSheet3
-
-  // ---- start-up and shutdown: the window's creation and close handlers, the end of the program
-  void FormCreate();                   // the start-up sequence; the main block runs it once
-  void FormCloseQuery(bool& CanClose); // asks before the program ends
-  void ShutDown();                     // the confirmed end: every relay off, the log closed
-  // Handlers the start-up runs, each owned by its settings or sensor code.
-  void ComboBox1Change();              // relay interface
-  void ComboBox2Change();              // USB board type
-  void ComboBox28Change();             // relay-4 role
-  void ComboBox30Change();             // rest-time unit
-  void ComboBox32Change();             // stirrer-time unit
-  void ComboBox33Change();             // log interval
-  void StartTimerTimer();              // one-shot sensor autostart
-  // The output each channel's batch file last ran for; empty: never ran, so that the next
-  // write runs a file for every channel. Start-up empties them before its own write.
-  std::optional<int> BatchLastStirrer = 0, BatchLastHeating = 0, BatchLastAlarm = 0, BatchLastPump = 0;
-  int LastSensorBatch = 0;             // the sensor script started last, 0 = none
-
-protected:
-  void closeEvent(QCloseEvent* event) override;
-
-public:
-  // ---- process: heating regulator, cooling thermostat and their options on Panel2
+  // ---- heating regulator, cooling thermostat and their options on Panel2
+  TTimer* TimerHSet;                // heating regulator
+  TTimer* TimerKSet;                // cooling thermostat
   TCheckBox* CheckBox34 = nullptr;  // "Heizung gepulst"
   TCheckBox* CheckBox36 = nullptr;  // "Heizung Gradient"
   TCheckBox* CheckBox37 = nullptr;  // "Temperatur Hysterese", for both regulators
@@ -440,99 +342,17 @@ public:
   THeatingMode HeatingMode = THeatingMode::hmUndecided;
   int HeatingModePulseOff = 0;      // the CurrentPulseOff a pulsed mode was applied with
   TCoolingMode CoolingMode = TCoolingMode::cmUndecided;
+  void TimerHSetTimer();
+  void TimerKSetTimer();
   void EnterUndecidedModes();       // every press of Start: the next ticks decide anew
   void LayoutProcessOptions();      // ui/layout_process_options.cpp
 
-  // ---- relay: batch files and the five-second resend
-  void USB_Update_TmrTimer();
-  void Batch_Update_TmrTimer();
-  QStringList BatchMessagesOpen;    // files whose failure message is open now
-  // ---- recipes: recipe files, the start-up settings file and their buttons
-  TTextFile WorkTextFile;        // short file jobs, opened and closed within one handler
-  QString LineBuffer;            // the line read last
-  TButton* Button17 = nullptr;   // "Settings speichern"
-  TCheckBox* CheckBox33 = nullptr;  // "Sensor überwachen", the sensor watchdog's switch
-  int TimedStartSensor = 0;      // the timed start's sensor script 0..3, until its dialog opens
-  QString TimedStartLeadTime;    // its lead time in seconds, as text
-  void SaveRecipe(const QString& path);   // each returns with WorkTextFile open
-  void LoadRecipe(const QString& path);
-  void SaveRecipeAppendix();
-  void LoadRecipeAppendix();
-  void ApplyProcessOptions(const TProcessOptions& options);
-  void CloseWorkTextFile();      // a saved file then replaces the one at its path
-  void LoadStartupSettings();    // start-up: "Setup\settings.txt" when it exists
-  void BitBtn8Click();           // recipe load
-  void BitBtn9Click();           // recipe save
-  void Button17Click();          // "Settings speichern"
-  void LayoutRecipeButtons();    // ui/layout_recipe_buttons.cpp
-  // ---- records: process log file
-  void LogTimerTimer();             // one line per LogTimer period into LogTextFile
-  // ---- relay: the two USB relay boards
-  // The Denkovi board's state, kept from one update to the next; not part of the outputs,
-  // which start-up and shutdown clear, as the handle must survive them.
-  int DenkoviOutputSum = 0;
-  uint8_t DenkoviOutputByte = 0;
-  TFtHandle FtHandle = 0;              // closed at the next update if a failed one left it open
-  int FtStatus = 0;                    // of the last library call, 0 = success
-  uint32_t FtBytesWritten = 0;
-  void OpenKmtronicPort();
-  void CloseKmtronicPort();
-  // ---- settings tab: the forwarders, hystereses, extended panel and reset
-  // Each forwarder only saves and sends the outputs again (settings/settings_tab.cpp).
-  void ComboBox3Change();
-  void ComboBox4Change();
-  void ComboBox5Change();
-  void ComboBox6Change();
-  void ComboBox7Change();
-  void ComboBox8Change();
-  void ComboBox9Change();
-  void ComboBox10Change();
-  void ComboBox11Change();
-  void ComboBox12Change();
-  void ComboBox13Change();
-  void ComboBox14Change();
-  void ComboBox15Change();
-  void ComboBox16Change();
-  void ComboBox17Change();
-  void ComboBox18Change();
-  void ComboBox19Change();
-  void ComboBox20Change();
-  void ComboBox21Change();
-  void ComboBox22Change();
-  void ComboBox23Change();
-  void ComboBox24Change();
-  void ComboBox25Change();
-  void ComboBox27Change();
-  void Edit54Exit();
-  void Edit55Exit();
-  void Edit56Exit();
-  void Edit57Exit();
-  void Edit58Exit();
-  void Edit59Exit();
-  void Edit60Exit();
-  void Edit61Exit();
-  void Edit62Exit();
-  void ComboBox26Change();             // heating hysteresis
-  void ComboBox29Change();             // cooling hysteresis
-  void CheckBox31Click();              // extended-parameter panel Panel14
-  void Button2Click();                 // reset to the standard settings
-  // ---- sensor scripts, simulation and watchdog
-  TButton* Button20 = nullptr;     // simulation on / off on Panel12; its caption is the state
-  TTrackBar* TrackBar1 = nullptr;  // the simulated temperature, along the thermometer
-  TLabel* Label66 = nullptr;       // "Temperaturmessung simuliert"
-  long double SimulatedTemperature = 0.0L;
-  TTextFile SimulationTextFile;
-  QString WatchdogPreviousLine;    // LastTemperatureLine at the previous active check
-  void Button26Click();            // the three sensor scripts
-  void Button27Click();
-  void Button28Click();
-  void StartSensorBatch(int batch);
-  void Image1DblClick();           // starts the script tried last again
-  void Button20Click();
-  void SimulationTimerTimer();
-  void UeberwachungstimerTimer();
-  void LayoutSensorScripts();      // ui/layout_sensor_scripts.cpp
-  // ---- process: rest jumps, minute corrections and the end-of-rest brewer call
+  // ---- rest jumps, minute corrections and the end-of-rest brewer call
+  TBitBtn* BitBtn4 = nullptr;       // rest jump backward
+  TBitBtn* BitBtn5 = nullptr;       // rest jump forward
+  TBitBtn* BitBtn6 = nullptr;       // one minute more
+  TBitBtn* BitBtn7 = nullptr;       // one minute less
+  TTimer* MessageTimer;             // brewer-call poll
   void BitBtn4Click();              // rest jump backward
   void BitBtn5Click();              // rest jump forward
   void BitBtn6Click();              // one minute more
@@ -540,16 +360,170 @@ public:
   void MessageTimerTimer();         // the brewer-call poll
   void LayoutProcessJumps();        // ui/layout_process_jumps.cpp
 
-  // ---- timed start: its button, the dialog poll and the two waits
+  // ---- totals: the panel of the whole recipe's figures and its view button
+  TTimer* GesUpdateTimer;      // totals
+  TPanel* Panel3 = nullptr;    // enabled only in the rest-start mode "Bei Rasttemperaturüberschreitung"
+  TButton* Button31 = nullptr; // the view; its caption is the state
+  TEdit* Edit53 = nullptr;     // the remaining time of the view
+  TLabel* Label60 = nullptr;   // its unit
+  TGauge* Gauge11 = nullptr;   // the progress of the view
+  TPanel* Panel5 = nullptr;    // the estimated end, in the view "ETA"
+  TProcessTotals Totals;       // with RemainingRestTotal and StartTemperature
+  void GesUpdateTimerTimer();
+  void Button31Click();
+  void UpdateEtaDisplay();
+  void LayoutProcessTotals();  // ui/layout_process_totals.cpp
+
+  // ---- timed start: its button, the dialog poll and the two waits (ui/timed_start.cpp)
+  TBitBtn* BitBtn16 = nullptr;         // timed start
+  TTimer* TimerTimer;                  // waits for the start moment
+  TTimer* Timer3;                      // lead time
   TTimer* TimerDialogTimer = nullptr;  // polls whether the timed-start dialog was closed
+  TDateTime TimedStartLastTick = 0;    // when the start moment was last looked at
   void BitBtn16Click();
   void TimerDialogTimerTimer();
   void TimerTimerTimer();
   void Timer3Timer();
-  void LayoutTimedStart();             // ui/timed_start.cpp
-  TDateTime TimedStartLastTick = 0;    // when the start moment was last looked at
   void TakeOverTimedStartDialog();     // the closing poll's take-over of the dialog's choices
-  // ---- records: log view, charts, zoom and scroll
+  void LayoutTimedStart();
+
+  // ======== sensor: temperature tick, sensor scripts, simulation and watchdog
+  // ---- temperature tick and its displays
+  TTimer* Timer1;                 // temperature tick
+  TImage* Image1 = nullptr;       // analogue thermometer
+  TPanel* Panel1 = nullptr;       // actual temperature
+  TLabel* Label63 = nullptr;      // "IST"
+  QString LastTemperatureLine;    // the sensor file's last line as last read
+  QString ActualTemperatureText;  // Panel1's caption, such as "21.0 °C"
+  void Timer1Timer();
+  void UpdateTemperatureHistory();
+  void LayoutSensorDisplay();
+
+  // ---- sensor scripts; their buttons are on the settings tab
+  TTimer* StartTimer;             // one-shot sensor autostart
+  int LastSensorBatch = 0;        // the sensor script started last, 0 = none
+  void Button26Click();           // the three sensor scripts
+  void Button27Click();
+  void Button28Click();
+  void StartSensorBatch(int batch);
+  void Image1DblClick();          // starts the script tried last again
+  void StartTimerTimer();
+
+  // ---- simulation and watchdog
+  TTimer* SimulationTimer;          // simulated temperature
+  TTimer* Ueberwachungstimer;       // sensor watchdog
+  TButton* Button20 = nullptr;      // simulation on / off on Panel12; its caption is the state
+  TTrackBar* TrackBar1 = nullptr;   // the simulated temperature, along the thermometer
+  TLabel* Label66 = nullptr;        // "Temperaturmessung simuliert"
+  TCheckBox* CheckBox33 = nullptr;  // "Sensor überwachen", the watchdog's switch
+  long double SimulatedTemperature = 0.0L;
+  TTextFile SimulationTextFile;
+  QString WatchdogPreviousLine;     // LastTemperatureLine at the previous active check
+  void Button20Click();
+  void SimulationTimerTimer();
+  void UeberwachungstimerTimer();
+  void LayoutSensorScripts();       // ui/layout_sensor_scripts.cpp
+
+  // ======== relay: outputs, pulse timers, manual switching, batch files, USB boards
+  // ---- output dispatcher and its status boxes in the tab row
+  TLabel* Label57 = nullptr;  // "Port:"
+  TEdit* Edit51 = nullptr;    // where the outputs went: port, COM port, device index, "Err"
+  TLabel* Label58 = nullptr;  // "Status:"
+  TEdit* Edit52 = nullptr;    // what was written: the byte, "USB" or "off"
+  // Where the outputs were last written. Before the first write to another target every
+  // channel that is on is switched off through the one left, which nothing reaches after.
+  std::optional<TOutputTarget> OutputTarget;
+  bool OutputTargetHoldsOn = false;  // it was last given a channel on
+  void WriteOutputs();
+  TOutputTarget OutputTargetFor(TOutputWriter writer) const;  // from the settings in force
+  void EnterOutputTarget(const TOutputTarget& target);
+  void SwitchOffAt(const TOutputTarget& left);
+  void LayoutOutputStatus();  // ui/layout_output_status.cpp
+
+  // ---- pulse timers and the channel indicators
+  TTimer* TimerREin;  // stirrer on (ends the off phase)
+  TTimer* TimerRAus;  // stirrer off (ends the on phase)
+  TTimer* TimerHEin;  // heating on
+  TTimer* TimerHAus;  // heating off
+  TTimer* TimerAEin;  // alarm on
+  TTimer* TimerAAus;  // alarm off
+  TTimer* TimerKEin;  // channel 4 on (cooling)
+  TTimer* TimerKAus;  // channel 4 off
+  void TimerREinTimer();
+  void TimerRAusTimer();
+  void TimerHEinTimer();
+  void TimerHAusTimer();
+  void TimerAEinTimer();
+  void TimerAAusTimer();
+  void TimerKEinTimer();
+  void TimerKAusTimer();
+  // Loads a channel's indicator picture. One that fails leaves the image empty and is
+  // reported once the current handler is done, so that the caller's next steps still run.
+  void ShowIndicator(TImage* image, const QString& relative);
+
+  // ---- alarm signal mode and manual switching
+  TButton* Button1 = nullptr;   // alarm signal mode; its caption is the mode
+  TButton* Button8 = nullptr;   // manual stirrer
+  TButton* Button9 = nullptr;   // manual heating
+  TButton* Button10 = nullptr;  // manual channel 4
+  TButton* Button11 = nullptr;  // manual alarm
+  void Button1Click();
+  void Button8Click();          // manual stirrer
+  void Button9Click();          // manual heating
+  void Button10Click();         // manual channel 4
+  void Button11Click();         // manual alarm
+  void LayoutProcessAlarm();    // ui/layout_process_alarm.cpp
+
+  // ---- batch files and the five-second resend
+  TTimer* USB_Update_Tmr;       // USB resend
+  TTimer* Batch_Update_Tmr;     // batch resend
+  // The output each channel's batch file last ran for; empty: never ran, so that the next
+  // write runs a file for every channel. Start-up empties them before its own write.
+  std::optional<int> BatchLastStirrer = 0, BatchLastHeating = 0, BatchLastAlarm = 0, BatchLastPump = 0;
+  // A file that failed to start is reported once per change of its channel's output: the
+  // output it was reported for, per channel in the fixed order.
+  std::array<std::optional<int>, 4> BatchFailureShown{};
+  QStringList BatchMessagesOpen;  // files whose failure message is open now
+  void RunBatchOutputs();
+  void RunBatchOffFiles(const TOutputTarget& left);
+  void ReportBatchFailure(size_t channel, const QString& path, int out);
+  void USB_Update_TmrTimer();
+  void Batch_Update_TmrTimer();
+
+  // ---- the two USB relay boards
+  // The Denkovi board's state, kept from one update to the next; not part of the outputs,
+  // which start-up and shutdown clear, as the handle must survive them.
+  int DenkoviOutputSum = 0;
+  uint8_t DenkoviOutputByte = 0;
+  TFtHandle FtHandle = 0;              // closed at the next update if a failed one left it open
+  int FtStatus = 0;                    // of the last library call, 0 = success
+  uint32_t FtBytesWritten = 0;
+  void WriteKmtronicOutputs();
+  void WriteDenkoviOutputs();
+  void SendDenkoviByte(int deviceIndex, uint8_t byte);
+  void SendKmtronicCommands(const QString& portName, const std::array<uint8_t, 4>& relays,
+                            const std::array<int, 4>& outputs);
+  void OpenKmtronicPort();
+  void CloseKmtronicPort();
+
+  // ======== records: process log, status file, log view and the printed brew record
+  // ---- process log
+  TTimer* LogTimer;                   // process log lines
+  TCheckBox* CheckBox32 = nullptr;    // "Log schreiben"
+  QString LogFileName;                // AppDir + "log\..." of the current run
+  TTextFile LogTextFile;
+  bool LogWriteErrorShown = false;    // a failing log write is shown once per run
+  void LogTimerTimer();               // one line per LogTimer period into LogTextFile
+
+  // ---- status file
+  bool ProgramEnded = false;  // from the shutdown on, the status file reads "inaktiv"
+  void WriteDisplayFile(const QString& FileName);
+
+  // ---- log tab "Log Auswertung": log view, charts, zoom and scroll
+  TTimer* LogUpdateTimer;        // AutoUpdate of the log view
+  TBitBtn* BitBtn12 = nullptr;   // log load; it, Button18 and Button23 are locked during a run
+  TButton* Button18 = nullptr;   // "Aktualisieren"
+  TButton* Button23 = nullptr;   // AutoUpdate
   TBitBtn* BitBtn13 = nullptr;   // "Log drucken"
   TButton* Button19 = nullptr;   // "Zoom out"
   TButton* Button24 = nullptr;   // "Zoom in"
@@ -586,13 +560,61 @@ public:
   void BitBtn14Click();
   void LayoutLogView();  // records/log_view.cpp
   void BitBtn13Click();  // printed brew record, records/brew_record.cpp
+  void PageControl1Change();  // refreshes the log view
 
-  // ---- pages
+  // ======== views: pages, process tab regions and views, dialog placement, hints, help page
   TPageControl* PageControl1 = nullptr;
   TTabSheet* TabSheet1 = nullptr;  // "Brauprozess"
   TTabSheet* TabSheet2 = nullptr;  // "Log Auswertung"
   TTabSheet* TabSheet4 = nullptr;  // "Einstellungen"
   TTabSheet* TabSheet3 = nullptr;  // "Hilfe"
+
+  // ---- process tab regions
+  TPanel* Panel11 = nullptr;  // rest table
+  TPanel* Panel9 = nullptr;   // brewer call and stirrer per rest
+  TPanel* Panel13 = nullptr;  // progress and remaining times
+  TPanel* Panel15 = nullptr;  // per-rest start modes, only for "Rastspezifisch"
+  TPanel* Panel12 = nullptr;  // manual switching, in the manual view
+  TPanel* Panel8 = nullptr;   // rest-name editor
+  TPanel* Panel10 = nullptr;  // brewer-call text editor
+  TPanel* Panel2 = nullptr;   // indicator pictures and process options
+  TPanel* Panel4 = nullptr;   // target temperature
+  TPanel* Panel6 = nullptr;   // automatic-process buttons
+  TPanel* Panel7 = nullptr;   // recipe buttons
+  TImage* Image2 = nullptr;   // heating
+  TImage* Image3 = nullptr;   // stirrer
+  TImage* Image4 = nullptr;   // channel 4 in its role
+  TImage* Image5 = nullptr;   // process state
+  TImage* Image6 = nullptr;   // alarm
+
+  // ---- the two views of the process tab
+  // The view of the process tab is held in nothing but which panels are visible:
+  // BitBtn10 shows in the automatic view, BitBtn11 in the manual view.
+  TBitBtn* BitBtn10 = nullptr;  // "  Manuell  "
+  TBitBtn* BitBtn11 = nullptr;  // "Automatik "
+  void BitBtn10Click();         // to the manual view
+  void BitBtn11Click();         // to the automatic view
+  void LayoutProcessViews();
+
+  // ---- file and print dialogs, placed next to the window
+  TTimer* TimerDlgMove;                        // places the file and print dialogs
+  std::unique_ptr<TOpenDialog> OpenDialog1;    // recipe load, log load
+  std::unique_ptr<TSaveDialog> SaveDialog1;    // recipe save
+  std::unique_ptr<TPrintDialog> PrintDialog1;  // brew record
+  void CreateDialogComponents();
+  void OpenDialog1Show();
+  void SaveDialog1Show();
+  void PrintDialog1Show();
+  void TimerDlgMoveTimer();  // places an open dialog next to the window
+
+  // ---- hints and the help page
+  TApplicationEvents* ApplicationEvents1 = nullptr;
+  void CreateApplicationEvents();
+  void ApplicationEvents1ShowHint(QString& HintStr, bool& CanShow, THintInfo& HintInfo);
+  TWebBrowser* WebBrowser1 = nullptr;  // the help page on TabSheet3
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
 
 private:
   // Layout, one function per tab (ui/layout_*.cpp).
