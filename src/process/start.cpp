@@ -1,4 +1,3 @@
-#include <QFile>
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -8,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/dispatch.h"
 #include "platform/errors.h"
+#include "platform/file_utils.h"
 #include "platform/paths.h"
 #include "process/sequencer_rules.h"
 
@@ -67,7 +67,7 @@ public:
     if (!OpenedLog()) return;
     const QString path = f_.LogTextFile.FileName();
     f_.LogTextFile.AssignFile(QString());  // closes it quietly: it holds nothing yet
-    QFile::remove(path);
+    DeleteFile(path);
     f_.LogTimer->SetEnabled(false);
     f_.LogFileName = logFileName_;
   }
