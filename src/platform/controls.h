@@ -40,6 +40,22 @@ public:
   void SetHint(const QString& h) { this->setToolTip(h); }
 };
 
+// Any control of the window, whatever its kind, as the old library's TControl pointer: for
+// handlers that treat several kinds of control alike, e.g. to lock the window during a run.
+class TAnyControl {
+public:
+  template <class Base>
+  TAnyControl(TControl<Base>* control) : widget_(control) {}  // NOLINT: converts like a base pointer
+  // Enabled as set on the control itself, not as inherited from a disabled parent.
+  bool OwnEnabled() const { return !widget_->testAttribute(Qt::WA_ForceDisabled); }
+  bool Visible() const { return !widget_->isHidden(); }
+  void SetEnabled(bool e) const { widget_->setEnabled(e); }
+  void SetVisible(bool v) const { widget_->setVisible(v); }
+
+private:
+  QWidget* widget_;
+};
+
 class TEdit : public TControl<QLineEdit> {
   Q_OBJECT
 public:

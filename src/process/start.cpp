@@ -1,4 +1,3 @@
-#include <QFile>
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -8,12 +7,11 @@
 #include "platform/clock.h"
 #include "platform/dispatch.h"
 #include "platform/errors.h"
+#include "platform/file_utils.h"
 #include "platform/paths.h"
 #include "process/sequencer_rules.h"
 
 namespace {
-
-bool OwnEnabled(const QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); }
 
 // Runs one step of putting things back; its error is shown after the press's own error
 // instead of cutting the rest of the undo short.
@@ -37,13 +35,14 @@ public:
     for (TTimer* t : {f.TimerHEin, f.TimerHAus, f.TimerHSet, f.TimerREin, f.TimerRAus, f.TimerKEin, f.TimerKAus,
                       f.TimerKSet, f.Timer2, f.LogTimer, f.GesUpdateTimer})
       timers_.push_back({t, t->Interval(), t->Enabled()});
-    for (QWidget* w : std::initializer_list<QWidget*>{f.Panel11, f.Panel9, f.Panel15, f.CheckBox32, f.Button8,
-                                                      f.Button9, f.Button10, f.Button11, f.BitBtn8, f.BitBtn9,
-                                                      f.BitBtn12, f.Button18, f.Button23, f.BitBtn16})
-      controls_.push_back({w, OwnEnabled(w), !w->isHidden()});
+    for (TAnyControl c : std::initializer_list<TAnyControl>{f.Panel11, f.Panel9, f.Panel15, f.CheckBox32,
+                                                            f.Button8, f.Button9, f.Button10, f.Button11, f.BitBtn8,
+                                                            f.BitBtn9, f.BitBtn12, f.Button18, f.Button23, f.BitBtn16})
+      controls_.push_back({c, c.OwnEnabled(), c.Visible()});
     for (int i = 1; i <= 10; ++i)
-      for (QWidget* w : std::initializer_list<QWidget*>{f.RestRemaining[i], f.RestRemainingUnit[i], f.RestGauge[i]})
-        controls_.push_back({w, OwnEnabled(w), !w->isHidden()});
+      for (TAnyControl c :
+           std::initializer_list<TAnyControl>{f.RestRemaining[i], f.RestRemainingUnit[i], f.RestGauge[i]})
+        controls_.push_back({c, c.OwnEnabled(), c.Visible()});
     for (TImage* image : {f.Image2, f.Image3, f.Image4, f.Image5, f.Image6}) pictures_.push_back({image, image->FileName()});
     for (int i = 1; i <= 10; ++i) {
       rests_[i] = {f.RestRemaining[i]->Text(), f.RestGauge[i]->Progress(), f.RestGauge[i]->BackColor(),
@@ -67,7 +66,7 @@ public:
     if (!OpenedLog()) return;
     const QString path = f_.LogTextFile.FileName();
     f_.LogTextFile.AssignFile(QString());  // closes it quietly: it holds nothing yet
-    QFile::remove(path);
+    DeleteFile(path);
     f_.LogTimer->SetEnabled(false);
     f_.LogFileName = logFileName_;
   }
@@ -80,8 +79,8 @@ public:
     for (const TimerState& t : timers_) t.timer->SetInterval(t.interval);
     for (const TimerState& t : timers_) t.timer->SetEnabled(t.enabled);
     for (const ControlState& c : controls_) {
-      c.widget->setEnabled(c.enabled);
-      c.widget->setVisible(c.visible);
+      c.control.SetEnabled(c.enabled);
+      c.control.SetVisible(c.visible);
     }
     f.TabSheet4->SetTabVisible(settingsTabVisible_);
     for (int i = 1; i <= 10; ++i) {
@@ -119,7 +118,7 @@ private:
     bool enabled;
   };
   struct ControlState {
-    QWidget* widget;
+    TAnyControl control;
     bool enabled, visible;
   };
   struct PictureState {

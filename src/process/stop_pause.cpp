@@ -41,9 +41,9 @@ void ShowProcessState(TForm1& f, const QString& picture) {
 }
 
 void UnlockWindow(TForm1& f) {
-  for (QWidget* w : std::initializer_list<QWidget*>{f.CheckBox32, f.Button8, f.Button9, f.Button10, f.Button11,
-                                                    f.BitBtn8, f.BitBtn9, f.BitBtn12})
-    w->setEnabled(true);
+  for (TAnyControl c : std::initializer_list<TAnyControl>{f.CheckBox32, f.Button8, f.Button9, f.Button10, f.Button11,
+                                                          f.BitBtn8, f.BitBtn9, f.BitBtn12})
+    c.SetEnabled(true);
   f.Button18->SetEnabled(false);
   f.Button23->SetEnabled(false);
   for (int i = 1; i <= 10; ++i) {

@@ -1,7 +1,7 @@
-#include <QFile>
 #include <QPixmap>
 
 #include "form1.h"
+#include "platform/file_utils.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "records/log_view_rules.h"
@@ -147,7 +147,7 @@ void TForm1::PageControl1Change() {
     BitBtn14->SetEnabled(false);
     if (ProcessRunning && CheckBox32->Checked()) {
       const QString copy = DataPath(u"log\\temp.log"_s);
-      QFile::remove(copy);
+      DeleteFile(copy);
       CopyDataFile(RealPath(QString(), LogFileName), copy);
       LoadDelimitedFileIntoGrid(copy, u';', StringGrid1);
       if (StringGrid1.RowCount() > 1) SetFullChartView();

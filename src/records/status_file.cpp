@@ -1,7 +1,7 @@
-#include <QFile>
 
 #include "form1.h"
 #include "platform/errors.h"
+#include "platform/file_utils.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "records/status_text.h"
@@ -32,7 +32,7 @@ void TForm1::WriteDisplayFile(const QString& FileName) {
     if (RenameReplacing(temp, path)) return;
   } catch (const Exception&) {
   }
-  QFile::remove(temp);
+  DeleteFile(temp);
   try {
     WriteLines(path, lines);
   } catch (const Exception&) {

@@ -1,29 +1,18 @@
 #include "sensor/sensor_file.h"
 
-#include <QFile>
 #include <algorithm>
-#include <fcntl.h>
 
 #include "platform/delimited.h"
 #include "platform/errors.h"
+#include "platform/file_utils.h"
 #include "platform/runtime.h"
 #include "platform/textfile.h"
 
-namespace {
-
-// A read that fails after the open is as good as no access.
-[[noreturn]] void Fail() { throw EInOutError(5); }
-
-}  // namespace
-
 SensorFileTail ReadSensorFileTail(const QString& realPath, int limit, qsizetype chunk) {
   // Only a regular file: a named pipe in its place would hold the tick in the open.
-  QFile file;
-  if (!file.open(OpenDataFile(realPath, O_RDONLY), QIODevice::ReadOnly | QIODevice::Unbuffered,
-                 QFileDevice::AutoCloseHandle))
-    Fail();
+  TReadFileStream file(realPath);
   SensorFileTail tail;
-  const qint64 size = file.size();
+  const qint64 size = file.Size();
   if (size == 0) return tail;
 
   // `bytes` is the file from `start` to the end it had when we began; it grows backwards,
@@ -35,9 +24,7 @@ SensorFileTail ReadSensorFileTail(const QString& realPath, int limit, qsizetype 
   bool endsWithLf = false;
   for (qint64 step = std::max<qsizetype>(chunk, 1);; step *= 2) {
     const qint64 from = std::max<qint64>(0, start - step);
-    if (!file.seek(from)) Fail();
-    const QByteArray piece = file.read(start - from);
-    if (piece.size() != start - from) Fail();
+    const QByteArray piece = file.ReadAt(from, start - from);
     lineFeeds += piece.count('\n');
     bytes.prepend(piece);
     start = from;

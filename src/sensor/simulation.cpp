@@ -1,8 +1,8 @@
 // The simulation: for dry runs, the slider's temperature is appended to the sensor file
 // once a second, and the temperature tick reads it as it reads a measured value.
-#include <QFileInfo>
 
 #include "form1.h"
+#include "platform/file_utils.h"
 #include "sensor/sensor_file.h"
 #include "sensor/sensor_script_rules.h"
 
@@ -19,7 +19,7 @@ void TForm1::Button20Click() {
 void TForm1::SimulationTimerTimer() {
   const QString file = DataPath(QStringLiteral("Temperatur\\") + Setup.TemperatureFileName);
   try {
-    if (!QFileInfo::exists(file)) RewriteSensorFile(file, QString::fromLatin1(kSensorPlaceholderLine));
+    if (!PathExists(file)) RewriteSensorFile(file, QString::fromLatin1(kSensorPlaceholderLine));
     SimulatedTemperature = SimulatedTemperatureAt(TrackBar1->Position());
     SimulationTextFile.AssignFile(file);
     SimulationTextFile.Append();

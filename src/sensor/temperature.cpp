@@ -1,7 +1,7 @@
-#include <QFileInfo>
 
 #include "form1.h"
 #include "platform/errors.h"
+#include "platform/file_utils.h"
 #include "platform/runtime.h"
 #include "sensor/sensor_file.h"
 
@@ -9,7 +9,7 @@
 void TForm1::Timer1Timer() {
   const QString file = DataPath(QStringLiteral("Temperatur\\") + Setup.TemperatureFileName);
   // A folder of that name is no sensor file: creating the file over it fails and is reported.
-  if (!QFileInfo(file).isFile()) RewriteSensorFile(file, QString::fromLatin1(kSensorPlaceholderLine));
+  if (!FileExists(file)) RewriteSensorFile(file, QString::fromLatin1(kSensorPlaceholderLine));
 
   // The sensor software may hold the file just now: then this tick is skipped, quietly. A file
   // the program may not read is reported as one it cannot create: the regulator would

@@ -1,11 +1,11 @@
 // Recipe files: the writer and reader over the shared text file, and the save and load
 // buttons. A save goes to a hidden file beside its target, which replaces the target only
 // once it is complete and on the disk, so a failed save never leaves a file cut short.
-#include <QFileInfo>
 
 #include "form1.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/file_utils.h"
 #include "settings/recipe_file.h"
 #include "settings/recipe_rules.h"
 
@@ -91,7 +91,7 @@ void RunWorkTextJob(TForm1& f, const std::function<void()>& job) {
 }
 
 void ReportOverwrite(TForm1& f, const QString& path, const QString& message) {
-  if (QFileInfo(path).isFile()) MessageDlgPos(message, mtInformation, {mbOK}, f.Left() + 350, f.Top() + 250);
+  if (FileExists(path)) MessageDlgPos(message, mtInformation, {mbOK}, f.Left() + 350, f.Top() + 250);
 }
 
 void TForm1::BitBtn9Click() {

@@ -1,8 +1,8 @@
 // The start-up settings file: the rest table as a recipe followed by the process options.
 // Only "Settings speichern" writes it; start-up reads it when it exists.
-#include <QFileInfo>
 
 #include "form1.h"
+#include "platform/file_utils.h"
 #include "form2.h"
 #include "relay/switch_rules.h"
 #include "settings/recipe_file.h"
@@ -60,7 +60,7 @@ void TForm1::ApplyProcessOptions(const TProcessOptions& o) {
 void TForm1::LoadStartupSettings() {
   const QString path = DataPath(u"Setup\\settings.txt"_s);
   // Whatever is there is read: a pipe or a folder of that name is refused with an error.
-  if (!QFileInfo::exists(path)) return;
+  if (!PathExists(path)) return;
   // All 111 lines are read and checked before anything changes: a file that fails in its
   // options leaves the rest table as well as the options as they were.
   RunWorkTextJob(*this, [&] {

@@ -1,7 +1,7 @@
-#include <QFile>
 
 #include "form1.h"
 #include "platform/errors.h"
+#include "platform/file_utils.h"
 #include "ui/digital_font.h"
 
 void TForm1::LayoutSensorDisplay() {
@@ -13,7 +13,7 @@ void TForm1::LayoutSensorDisplay() {
   // nothing outside a handler may raise, the window is still being built.
   const QString picture = DataPath(QStringLiteral("Graphics\\Thermo21.jpg"));
   try {
-    if (QFile::exists(picture)) Image1->LoadFromFile(picture);
+    if (PathExists(picture)) Image1->LoadFromFile(picture);
   } catch (const Exception&) {
   }
   Panel1 = new TPanel(TabSheet1, QStringLiteral("21.0 °C"));

@@ -1,9 +1,9 @@
 // The process tab "Brauprozess": the rest table in ten rows at the top, below it the
 // indicator pictures and options, the process buttons, the target display and the recipe
 // buttons. The column from x 790 belongs to the thermometer and the actual temperature.
-#include <QFile>
 
 #include "form1.h"
+#include "platform/file_utils.h"
 #include "settings/rest_table.h"
 #include "ui/digital_font.h"
 
@@ -141,7 +141,7 @@ void TForm1::LayoutProcessTab() {
     left += 86;
     // The picture the window opens with; without the file the control stays empty.
     const QString path = DataPath(QString::fromUtf8(file));
-    if (QFile::exists(path)) image->LoadFromFile(path);
+    if (PathExists(path)) image->LoadFromFile(path);
   }
   CheckBox32 = new TCheckBox(Panel2, QStringLiteral("Log schreiben"), true);
   CheckBox32->SetBounds(6, 94, 140, 22);

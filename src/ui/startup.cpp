@@ -1,7 +1,6 @@
 // Start-up and the end of the program. An error in a start-up step ends the sequence at that
 // step; the main block shows it and the window opens with what was done until then.
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <algorithm>
 
 #include "form1.h"
@@ -9,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/dispatch.h"
 #include "platform/errors.h"
+#include "platform/file_utils.h"
 #include "sensor/sensor_file.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,7 +40,7 @@ void TForm1::FormCreate() {
   // Cut down in place, so that sensor software holding the file open keeps writing into it.
   // A missing file is left to the first tick; one that cannot be rewritten stays as it is.
   const QString sensorFile = DataPath(u"Temperatur\\"_s + Setup.TemperatureFileName);
-  if (QFileInfo(sensorFile).isFile()) {
+  if (FileExists(sensorFile)) {
     try {
       RewriteSensorFile(sensorFile, QString::fromLatin1(kSensorPlaceholderLine));
     } catch (const EInOutError&) {
