@@ -35,9 +35,9 @@ QByteArray BigLog(int rows) {
     char line[96];
     const double actual = 20 + (i % 8000) * 0.0075 + (i % 7) * 0.0625;
     const int target = 45 + (i / 8000) % 4 * 10;
-    const int n = std::snprintf(line, sizeof line, "%02d.%02d.%04d;%02lld:%02lld:%02lld;%d;%d;0;%d;%g;%d;\r\n", day.day(), day.month(), day.year(),
-                                s / 3600, s / 60 % 60, s % 60, (i / 6) % 3 != 0, (i / 12) % 2, i % 8000 == 7999,
-                                actual, target);
+    const int n = std::snprintf(line, sizeof line, "%02d.%02d.%04d;%02lld:%02lld:%02lld;%d;%d;0;%d;%g;%d;\r\n",
+                                day.day(), day.month(), day.year(), s / 3600, s / 60 % 60, s % 60, (i / 6) % 3 != 0,
+                                (i / 12) % 2, i % 8000 == 7999, actual, target);
     out.append(line, n);
   }
   return out;
@@ -81,10 +81,18 @@ void ZoomAndScroll(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     switch (i++ % 4) {
-      case 0: f.BitBtn14->Click(); break;
-      case 1: f.BitBtn15->Click(); break;
-      case 2: f.Button19->Click(); break;
-      case 3: f.Button24->Click(); break;
+      case 0:
+        f.BitBtn14->Click();
+        break;
+      case 1:
+        f.BitBtn15->Click();
+        break;
+      case 2:
+        f.Button19->Click();
+        break;
+      case 3:
+        f.Button24->Click();
+        break;
     }
   }
   state.SetLabel("per step, 86,400 rows");
@@ -205,11 +213,21 @@ void TemperatureTickLateness(benchmark::State& state) {
         took.start();
         Dispatch([&] {
           switch (step++ % 5) {
-            case 0: f.PageControl1Change(); break;
-            case 1: f.Button24->Click(); break;
-            case 2: f.BitBtn14->Click(); break;
-            case 3: f.BitBtn15->Click(); break;
-            case 4: f.Button19->Click(); break;
+            case 0:
+              f.PageControl1Change();
+              break;
+            case 1:
+              f.Button24->Click();
+              break;
+            case 2:
+              f.BitBtn14->Click();
+              break;
+            case 3:
+              f.BitBtn15->Click();
+              break;
+            case 4:
+              f.Button19->Click();
+              break;
           }
         });
         longestStep = std::max(longestStep, double(took.nsecsElapsed()) / 1e6);

@@ -107,44 +107,44 @@ public:
   void SaveSetupAndApply();                 // every change on the settings tab ends here
 
   // ---- settings tab "Einstellungen"
-  TComboBox* ComboBox1 = nullptr;           // relay interface
-  TGroupBox* GroupBox2 = nullptr;           // "USB-Steuerung"
+  TComboBox* ComboBox1 = nullptr;  // relay interface
+  TGroupBox* GroupBox2 = nullptr;  // "USB-Steuerung"
   TComboBox *ComboBox2 = nullptr, *ComboBox16 = nullptr, *ComboBox7 = nullptr;
   TLabel *LabelDeviceIndex = nullptr, *LabelComPort = nullptr;
   TComboBox *ComboBox3 = nullptr, *ComboBox4 = nullptr, *ComboBox5 = nullptr, *ComboBox6 = nullptr;
-  TLabel* Label78 = nullptr;                // channel 4 relay number
-  TGroupBox* GroupBox3 = nullptr;           // "LPT-Steuerung"
+  TLabel* Label78 = nullptr;       // channel 4 relay number
+  TGroupBox* GroupBox3 = nullptr;  // "LPT-Steuerung"
   TComboBox *ComboBox8 = nullptr, *ComboBox9 = nullptr, *ComboBox10 = nullptr, *ComboBox11 = nullptr,
             *ComboBox12 = nullptr;
-  TLabel* Label83 = nullptr;                // channel 4 bit weight
-  TGroupBox* GroupBox1 = nullptr;           // "Batch-Datei-Steuerung"
+  TLabel* Label83 = nullptr;       // channel 4 bit weight
+  TGroupBox* GroupBox1 = nullptr;  // "Batch-Datei-Steuerung"
   TEdit *Edit54 = nullptr, *Edit55 = nullptr, *Edit56 = nullptr, *Edit57 = nullptr, *Edit58 = nullptr,
         *Edit59 = nullptr, *Edit60 = nullptr, *Edit61 = nullptr;
   TLabel *Label69 = nullptr, *Label70 = nullptr;  // channel 4 batch files
   TCheckBox* CheckBox35 = nullptr;
-  TGroupBox* GroupBox4 = nullptr;           // "Puls / Gradient"
+  TGroupBox* GroupBox4 = nullptr;  // "Puls / Gradient"
   TComboBox *ComboBox13 = nullptr, *ComboBox14 = nullptr, *ComboBox15 = nullptr, *ComboBox17 = nullptr,
             *ComboBox18 = nullptr, *ComboBox19 = nullptr, *ComboBox20 = nullptr, *ComboBox21 = nullptr,
             *ComboBox22 = nullptr, *ComboBox23 = nullptr, *ComboBox24 = nullptr, *ComboBox25 = nullptr;
-  TGroupBox* GroupBox7 = nullptr;           // "Hysterese"
+  TGroupBox* GroupBox7 = nullptr;  // "Hysterese"
   TComboBox *ComboBox26 = nullptr, *ComboBox29 = nullptr;
-  TGroupBox* GroupBox6 = nullptr;           // "Heizkurven-Information"
+  TGroupBox* GroupBox6 = nullptr;  // "Heizkurven-Information"
   TComboBox* ComboBox27 = nullptr;
-  TGroupBox* GroupBox5 = nullptr;           // "Name der Temperatur-Textdatei"
+  TGroupBox* GroupBox5 = nullptr;  // "Name der Temperatur-Textdatei"
   TEdit* Edit62 = nullptr;
-  TGroupBox* GroupBox8 = nullptr;           // "Steuerungsparameter"
-  TComboBox* ComboBox28 = nullptr;          // relay-4 role
-  TCheckBox* CheckBox31 = nullptr;          // "Erweiterte Parameter"
-  TPanel* Panel14 = nullptr;                // holds ComboBox30..ComboBox33
-  TComboBox* ComboBox30 = nullptr;          // rest-time unit
-  TComboBox* ComboBox31 = nullptr;          // rest-start mode
-  TComboBox* ComboBox32 = nullptr;          // stirrer-time unit
-  TComboBox* ComboBox33 = nullptr;          // log interval
+  TGroupBox* GroupBox8 = nullptr;                                         // "Steuerungsparameter"
+  TComboBox* ComboBox28 = nullptr;                                        // relay-4 role
+  TCheckBox* CheckBox31 = nullptr;                                        // "Erweiterte Parameter"
+  TPanel* Panel14 = nullptr;                                              // holds ComboBox30..ComboBox33
+  TComboBox* ComboBox30 = nullptr;                                        // rest-time unit
+  TComboBox* ComboBox31 = nullptr;                                        // rest-start mode
+  TComboBox* ComboBox32 = nullptr;                                        // stirrer-time unit
+  TComboBox* ComboBox33 = nullptr;                                        // log interval
   TButton *Button26 = nullptr, *Button27 = nullptr, *Button28 = nullptr;  // sensor scripts
   TCheckBox *CheckBox38 = nullptr, *CheckBox39 = nullptr, *CheckBox40 = nullptr;
-  TButton* Button2 = nullptr;               // "Zurücksetzen"
-  void ComboBox1Change();                   // relay interface
-  void ComboBox2Change();                   // USB board type
+  TButton* Button2 = nullptr;  // "Zurücksetzen"
+  void ComboBox1Change();      // relay interface
+  void ComboBox2Change();      // USB board type
   // Each forwarder only saves and sends the outputs again (settings/settings_tab.cpp).
   void ComboBox3Change();
   void ComboBox4Change();
@@ -179,20 +179,20 @@ public:
   void Edit60Exit();
   void Edit61Exit();
   void Edit62Exit();
-  void ComboBox26Change();                  // heating hysteresis
-  void ComboBox29Change();                  // cooling hysteresis
-  void CheckBox31Click();                   // extended-parameter panel Panel14
+  void ComboBox26Change();  // heating hysteresis
+  void ComboBox29Change();  // cooling hysteresis
+  void CheckBox31Click();   // extended-parameter panel Panel14
   void CheckBox35Click();
-  void CheckBox38Click();                   // the three autostart boxes: at most one ticked
+  void CheckBox38Click();  // the three autostart boxes: at most one ticked
   void CheckBox39Click();
   void CheckBox40Click();
-  void Button2Click();                      // reset to the standard settings
+  void Button2Click();  // reset to the standard settings
   // The selectors (settings/selectors.cpp).
-  void ComboBox28Change();                  // relay-4 role
-  void ComboBox30Change();                  // rest-time unit
-  void ComboBox31Change();                  // rest-start mode
-  void ComboBox32Change();                  // stirrer-time unit
-  void ComboBox33Change();                  // log interval
+  void ComboBox28Change();  // relay-4 role
+  void ComboBox30Change();  // rest-time unit
+  void ComboBox31Change();  // rest-start mode
+  void ComboBox32Change();  // stirrer-time unit
+  void ComboBox33Change();  // log interval
 
   // ---- rest table on the process tab
   // The rest table is the recipe: row i (1..10) is rest i, and its controls are the only
@@ -201,12 +201,12 @@ public:
   template <class T>
   using TRestColumn = std::array<T*, 11>;
   TRestColumn<TCheckBox> RestEnabled{}, RestBrewerCall{}, RestStirrer{};  // CheckBox(i), (10+i), (20+i)
-  TRestColumn<TEdit> RestTemperature{}, RestDuration{};    // Edit(2i-1), Edit(2i)
-  TRestColumn<TEdit> RestRemaining{};                      // Edit(20+i), read-only
-  TRestColumn<TEdit> RestStirrerOn{}, RestStirrerOff{};    // Edit(30+i), Edit(40+i)
-  TRestColumn<TEdit> RestCallText{}, RestName{};           // Edit(62+i), Edit(72+i)
-  TRestColumn<TComboBox> RestModeBox{};                    // ComboBox(33+i)
-  TRestColumn<TGauge> RestGauge{};                         // Gauge(i)
+  TRestColumn<TEdit> RestTemperature{}, RestDuration{};                   // Edit(2i-1), Edit(2i)
+  TRestColumn<TEdit> RestRemaining{};                                     // Edit(20+i), read-only
+  TRestColumn<TEdit> RestStirrerOn{}, RestStirrerOff{};                   // Edit(30+i), Edit(40+i)
+  TRestColumn<TEdit> RestCallText{}, RestName{};                          // Edit(62+i), Edit(72+i)
+  TRestColumn<TComboBox> RestModeBox{};                                   // ComboBox(33+i)
+  TRestColumn<TGauge> RestGauge{};                                        // Gauge(i)
   TRestColumn<TLabel> RestDegreeLabel{}, RestDurationUnit{}, RestRemainingUnit{}, RestStirrerUnit{};
   // The component names, bound to the arrays above and so declared after them.
   TCheckBox *&CheckBox1 = RestEnabled[1], *&CheckBox2 = RestEnabled[2], *&CheckBox3 = RestEnabled[3],
@@ -226,8 +226,8 @@ public:
         *&Edit13 = RestTemperature[7], *&Edit15 = RestTemperature[8], *&Edit17 = RestTemperature[9],
         *&Edit19 = RestTemperature[10];
   TEdit *&Edit2 = RestDuration[1], *&Edit4 = RestDuration[2], *&Edit6 = RestDuration[3], *&Edit8 = RestDuration[4],
-        *&Edit10 = RestDuration[5], *&Edit12 = RestDuration[6], *&Edit14 = RestDuration[7],
-        *&Edit16 = RestDuration[8], *&Edit18 = RestDuration[9], *&Edit20 = RestDuration[10];
+        *&Edit10 = RestDuration[5], *&Edit12 = RestDuration[6], *&Edit14 = RestDuration[7], *&Edit16 = RestDuration[8],
+        *&Edit18 = RestDuration[9], *&Edit20 = RestDuration[10];
   TEdit *&Edit21 = RestRemaining[1], *&Edit22 = RestRemaining[2], *&Edit23 = RestRemaining[3],
         *&Edit24 = RestRemaining[4], *&Edit25 = RestRemaining[5], *&Edit26 = RestRemaining[6],
         *&Edit27 = RestRemaining[7], *&Edit28 = RestRemaining[8], *&Edit29 = RestRemaining[9],
@@ -240,10 +240,9 @@ public:
         *&Edit44 = RestStirrerOff[4], *&Edit45 = RestStirrerOff[5], *&Edit46 = RestStirrerOff[6],
         *&Edit47 = RestStirrerOff[7], *&Edit48 = RestStirrerOff[8], *&Edit49 = RestStirrerOff[9],
         *&Edit50 = RestStirrerOff[10];
-  TEdit *&Edit63 = RestCallText[1], *&Edit64 = RestCallText[2], *&Edit65 = RestCallText[3],
-        *&Edit66 = RestCallText[4], *&Edit67 = RestCallText[5], *&Edit68 = RestCallText[6],
-        *&Edit69 = RestCallText[7], *&Edit70 = RestCallText[8], *&Edit71 = RestCallText[9],
-        *&Edit72 = RestCallText[10];
+  TEdit *&Edit63 = RestCallText[1], *&Edit64 = RestCallText[2], *&Edit65 = RestCallText[3], *&Edit66 = RestCallText[4],
+        *&Edit67 = RestCallText[5], *&Edit68 = RestCallText[6], *&Edit69 = RestCallText[7], *&Edit70 = RestCallText[8],
+        *&Edit71 = RestCallText[9], *&Edit72 = RestCallText[10];
   TEdit *&Edit73 = RestName[1], *&Edit74 = RestName[2], *&Edit75 = RestName[3], *&Edit76 = RestName[4],
         *&Edit77 = RestName[5], *&Edit78 = RestName[6], *&Edit79 = RestName[7], *&Edit80 = RestName[8],
         *&Edit81 = RestName[9], *&Edit82 = RestName[10];
@@ -277,24 +276,24 @@ public:
   void Button30Click();
 
   // ---- recipe files, the start-up settings file and their buttons
-  TBitBtn* BitBtn8 = nullptr;     // recipe load
-  TBitBtn* BitBtn9 = nullptr;     // recipe save
-  TButton* Button17 = nullptr;    // "Settings speichern"
-  TTextFile WorkTextFile;         // short file jobs, opened and closed within one handler
-  QString LineBuffer;             // the line read last
-  int TimedStartSensor = 0;       // the timed start's sensor script 0..3, until its dialog opens
-  QString TimedStartLeadTime;     // its lead time in seconds, as text
+  TBitBtn* BitBtn8 = nullptr;            // recipe load
+  TBitBtn* BitBtn9 = nullptr;            // recipe save
+  TButton* Button17 = nullptr;           // "Settings speichern"
+  TTextFile WorkTextFile;                // short file jobs, opened and closed within one handler
+  QString LineBuffer;                    // the line read last
+  int TimedStartSensor = 0;              // the timed start's sensor script 0..3, until its dialog opens
+  QString TimedStartLeadTime;            // its lead time in seconds, as text
   void SaveRecipe(const QString& path);  // each returns with WorkTextFile open
   void LoadRecipe(const QString& path);
   void SaveRecipeAppendix();
   void LoadRecipeAppendix();
   void ApplyProcessOptions(const TProcessOptions& options);
-  void CloseWorkTextFile();       // a saved file then replaces the one at its path
-  void LoadStartupSettings();     // start-up: "Setup\settings.txt" when it exists
-  void BitBtn8Click();            // recipe load
-  void BitBtn9Click();            // recipe save
-  void Button17Click();           // "Settings speichern"
-  void LayoutRecipeButtons();     // ui/layout_recipe_buttons.cpp
+  void CloseWorkTextFile();    // a saved file then replaces the one at its path
+  void LoadStartupSettings();  // start-up: "Setup\settings.txt" when it exists
+  void BitBtn8Click();         // recipe load
+  void BitBtn9Click();         // recipe save
+  void Button17Click();        // "Settings speichern"
+  void LayoutRecipeButtons();  // ui/layout_recipe_buttons.cpp
 
   // ======== process: start, pause and stop, sequencer, regulators, jumps, totals, timed start
   // ---- start, pause and stop
@@ -315,20 +314,20 @@ public:
   int CurrentRest = 0;             // the rest processed last, 0 = none
   bool BrewerCallPending = false;  // a rest with brewer call has ended, awaiting the brewer
   bool AllRestsDone = false;
-  bool AnyZeroRest = false;        // the last fresh start found an enabled rest of duration "0"
-  uint32_t RestStartTick = 0;      // tick at which the current rest's time began
+  bool AnyZeroRest = false;    // the last fresh start found an enabled rest of duration "0"
+  uint32_t RestStartTick = 0;  // tick at which the current rest's time began
   uint32_t PauseTick = 0;
   TPausedTimers PausedTimers;
-  int StartTemperature = 0;        // °C at the last fresh start
-  int RemainingRestTotal = 0;      // sum of the remaining times, rest-time units
+  int StartTemperature = 0;    // °C at the last fresh start
+  int RemainingRestTotal = 0;  // sum of the remaining times, rest-time units
   std::array<bool, 11> RestTimingStarted{};
   std::array<bool, 11> ZeroRestPending{};
-  int32_t RestDurationMs = 0;      // of the current rest, within the tick
+  int32_t RestDurationMs = 0;  // of the current rest, within the tick
   int32_t RestElapsedMs = 0;
   int RestProgress = 0;
 
   // ---- rest sequencer
-  TTimer* Timer2;                  // rest sequencer
+  TTimer* Timer2;  // rest sequencer
   void Timer2Timer();
 
   // ---- heating regulator, cooling thermostat and their options on Panel2
@@ -340,35 +339,35 @@ public:
   // The modes in force, kept beside the intervals that carry them: an interval alone is
   // ambiguous (1000 ms is undecided and also a pulse-off time of 1 s).
   THeatingMode HeatingMode = THeatingMode::hmUndecided;
-  int HeatingModePulseOff = 0;      // the CurrentPulseOff a pulsed mode was applied with
+  int HeatingModePulseOff = 0;  // the CurrentPulseOff a pulsed mode was applied with
   TCoolingMode CoolingMode = TCoolingMode::cmUndecided;
   void TimerHSetTimer();
   void TimerKSetTimer();
-  void EnterUndecidedModes();       // every press of Start: the next ticks decide anew
-  void LayoutProcessOptions();      // ui/layout_process_options.cpp
+  void EnterUndecidedModes();   // every press of Start: the next ticks decide anew
+  void LayoutProcessOptions();  // ui/layout_process_options.cpp
 
   // ---- rest jumps, minute corrections and the end-of-rest brewer call
-  TBitBtn* BitBtn4 = nullptr;       // rest jump backward
-  TBitBtn* BitBtn5 = nullptr;       // rest jump forward
-  TBitBtn* BitBtn6 = nullptr;       // one minute more
-  TBitBtn* BitBtn7 = nullptr;       // one minute less
-  TTimer* MessageTimer;             // brewer-call poll
-  void BitBtn4Click();              // rest jump backward
-  void BitBtn5Click();              // rest jump forward
-  void BitBtn6Click();              // one minute more
-  void BitBtn7Click();              // one minute less
-  void MessageTimerTimer();         // the brewer-call poll
-  void LayoutProcessJumps();        // ui/layout_process_jumps.cpp
+  TBitBtn* BitBtn4 = nullptr;  // rest jump backward
+  TBitBtn* BitBtn5 = nullptr;  // rest jump forward
+  TBitBtn* BitBtn6 = nullptr;  // one minute more
+  TBitBtn* BitBtn7 = nullptr;  // one minute less
+  TTimer* MessageTimer;        // brewer-call poll
+  void BitBtn4Click();         // rest jump backward
+  void BitBtn5Click();         // rest jump forward
+  void BitBtn6Click();         // one minute more
+  void BitBtn7Click();         // one minute less
+  void MessageTimerTimer();    // the brewer-call poll
+  void LayoutProcessJumps();   // ui/layout_process_jumps.cpp
 
   // ---- totals: the panel of the whole recipe's figures and its view button
-  TTimer* GesUpdateTimer;      // totals
-  TPanel* Panel3 = nullptr;    // enabled only in the rest-start mode "Bei Rasttemperaturüberschreitung"
-  TButton* Button31 = nullptr; // the view; its caption is the state
-  TEdit* Edit53 = nullptr;     // the remaining time of the view
-  TLabel* Label60 = nullptr;   // its unit
-  TGauge* Gauge11 = nullptr;   // the progress of the view
-  TPanel* Panel5 = nullptr;    // the estimated end, in the view "ETA"
-  TProcessTotals Totals;       // with RemainingRestTotal and StartTemperature
+  TTimer* GesUpdateTimer;       // totals
+  TPanel* Panel3 = nullptr;     // enabled only in the rest-start mode "Bei Rasttemperaturüberschreitung"
+  TButton* Button31 = nullptr;  // the view; its caption is the state
+  TEdit* Edit53 = nullptr;      // the remaining time of the view
+  TLabel* Label60 = nullptr;    // its unit
+  TGauge* Gauge11 = nullptr;    // the progress of the view
+  TPanel* Panel5 = nullptr;     // the estimated end, in the view "ETA"
+  TProcessTotals Totals;        // with RemainingRestTotal and StartTemperature
   void GesUpdateTimerTimer();
   void Button31Click();
   void UpdateEtaDisplay();
@@ -384,7 +383,7 @@ public:
   void TimerDialogTimerTimer();
   void TimerTimerTimer();
   void Timer3Timer();
-  void TakeOverTimedStartDialog();     // the closing poll's take-over of the dialog's choices
+  void TakeOverTimedStartDialog();  // the closing poll's take-over of the dialog's choices
   void LayoutTimedStart();
 
   // ======== sensor: temperature tick, sensor scripts, simulation and watchdog
@@ -400,13 +399,13 @@ public:
   void LayoutSensorDisplay();
 
   // ---- sensor scripts; their buttons are on the settings tab
-  TTimer* StartTimer;             // one-shot sensor autostart
-  int LastSensorBatch = 0;        // the sensor script started last, 0 = none
-  void Button26Click();           // the three sensor scripts
+  TTimer* StartTimer;       // one-shot sensor autostart
+  int LastSensorBatch = 0;  // the sensor script started last, 0 = none
+  void Button26Click();     // the three sensor scripts
   void Button27Click();
   void Button28Click();
   void StartSensorBatch(int batch);
-  void Image1DblClick();          // starts the script tried last again
+  void Image1DblClick();  // starts the script tried last again
   void StartTimerTimer();
 
   // ---- simulation and watchdog
@@ -418,11 +417,11 @@ public:
   TCheckBox* CheckBox33 = nullptr;  // "Sensor überwachen", the watchdog's switch
   long double SimulatedTemperature = 0.0L;
   TTextFile SimulationTextFile;
-  QString WatchdogPreviousLine;     // LastTemperatureLine at the previous active check
+  QString WatchdogPreviousLine;  // LastTemperatureLine at the previous active check
   void Button20Click();
   void SimulationTimerTimer();
   void UeberwachungstimerTimer();
-  void LayoutSensorScripts();       // ui/layout_sensor_scripts.cpp
+  void LayoutSensorScripts();  // ui/layout_sensor_scripts.cpp
 
   // ======== relay: outputs, pulse timers, manual switching, batch files, USB boards
   // ---- output dispatcher and its status boxes in the tab row
@@ -468,15 +467,15 @@ public:
   TButton* Button10 = nullptr;  // manual channel 4
   TButton* Button11 = nullptr;  // manual alarm
   void Button1Click();
-  void Button8Click();          // manual stirrer
-  void Button9Click();          // manual heating
-  void Button10Click();         // manual channel 4
-  void Button11Click();         // manual alarm
-  void LayoutProcessAlarm();    // ui/layout_process_alarm.cpp
+  void Button8Click();        // manual stirrer
+  void Button9Click();        // manual heating
+  void Button10Click();       // manual channel 4
+  void Button11Click();       // manual alarm
+  void LayoutProcessAlarm();  // ui/layout_process_alarm.cpp
 
   // ---- batch files and the five-second resend
-  TTimer* USB_Update_Tmr;       // USB resend
-  TTimer* Batch_Update_Tmr;     // batch resend
+  TTimer* USB_Update_Tmr;    // USB resend
+  TTimer* Batch_Update_Tmr;  // batch resend
   // The output each channel's batch file last ran for; empty: never ran, so that the next
   // write runs a file for every channel. Start-up empties them before its own write.
   std::optional<int> BatchLastStirrer = 0, BatchLastHeating = 0, BatchLastAlarm = 0, BatchLastPump = 0;
@@ -495,8 +494,8 @@ public:
   // which start-up and shutdown clear, as the handle must survive them.
   int DenkoviOutputSum = 0;
   uint8_t DenkoviOutputByte = 0;
-  TFtHandle FtHandle = 0;              // closed at the next update if a failed one left it open
-  int FtStatus = 0;                    // of the last library call, 0 = success
+  TFtHandle FtHandle = 0;  // closed at the next update if a failed one left it open
+  int FtStatus = 0;        // of the last library call, 0 = success
   uint32_t FtBytesWritten = 0;
   void WriteKmtronicOutputs();
   void WriteDenkoviOutputs();
@@ -508,28 +507,28 @@ public:
 
   // ======== records: process log, status file, log view and the printed brew record
   // ---- process log
-  TTimer* LogTimer;                   // process log lines
-  TCheckBox* CheckBox32 = nullptr;    // "Log schreiben"
-  QString LogFileName;                // AppDir + "log\..." of the current run
+  TTimer* LogTimer;                 // process log lines
+  TCheckBox* CheckBox32 = nullptr;  // "Log schreiben"
+  QString LogFileName;              // AppDir + "log\..." of the current run
   TTextFile LogTextFile;
-  bool LogWriteErrorShown = false;    // a failing log write is shown once per run
-  void LogTimerTimer();               // one line per LogTimer period into LogTextFile
+  bool LogWriteErrorShown = false;  // a failing log write is shown once per run
+  void LogTimerTimer();             // one line per LogTimer period into LogTextFile
 
   // ---- status file
   bool ProgramEnded = false;  // from the shutdown on, the status file reads "inaktiv"
   void WriteDisplayFile(const QString& FileName);
 
   // ---- log tab "Log Auswertung": log view, charts, zoom and scroll
-  TTimer* LogUpdateTimer;        // AutoUpdate of the log view
-  TBitBtn* BitBtn12 = nullptr;   // log load; it, Button18 and Button23 are locked during a run
-  TButton* Button18 = nullptr;   // "Aktualisieren"
-  TButton* Button23 = nullptr;   // AutoUpdate
-  TBitBtn* BitBtn13 = nullptr;   // "Log drucken"
-  TButton* Button19 = nullptr;   // "Zoom out"
-  TButton* Button24 = nullptr;   // "Zoom in"
-  TBitBtn* BitBtn15 = nullptr;   // scroll left
-  TBitBtn* BitBtn14 = nullptr;   // scroll right
-  TLabel* Label61 = nullptr;     // "Status Rast:"
+  TTimer* LogUpdateTimer;                       // AutoUpdate of the log view
+  TBitBtn* BitBtn12 = nullptr;                  // log load; it, Button18 and Button23 are locked during a run
+  TButton* Button18 = nullptr;                  // "Aktualisieren"
+  TButton* Button23 = nullptr;                  // AutoUpdate
+  TBitBtn* BitBtn13 = nullptr;                  // "Log drucken"
+  TButton* Button19 = nullptr;                  // "Zoom out"
+  TButton* Button24 = nullptr;                  // "Zoom in"
+  TBitBtn* BitBtn15 = nullptr;                  // scroll left
+  TBitBtn* BitBtn14 = nullptr;                  // scroll right
+  TLabel* Label61 = nullptr;                    // "Status Rast:"
   std::array<TProgressBar*, 11> ProgressBar{};  // [1..10], rest progress over the chart
   TStringGrid StringGrid1;
   std::array<TChartView*, 5> ChartViews{};  // the five charts on screen, top to bottom
@@ -558,8 +557,8 @@ public:
   void Button19Click();
   void BitBtn15Click();
   void BitBtn14Click();
-  void LayoutLogView();  // records/log_view.cpp
-  void BitBtn13Click();  // printed brew record, records/brew_record.cpp
+  void LayoutLogView();       // records/log_view.cpp
+  void BitBtn13Click();       // printed brew record, records/brew_record.cpp
   void PageControl1Change();  // refreshes the log view
 
   // ======== views: pages, process tab regions and views, dialog placement, hints, help page

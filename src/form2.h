@@ -28,7 +28,7 @@ public:
   explicit TForm2(TForm1* form1);
   TForm1* Form1;
   TLabel *Label1, *Label2, *Label3, *Label4;
-  TLabel* Label5;  // hidden: the timed start's armed flag, "true" or "false"
+  TLabel* Label5;                    // hidden: the timed start's armed flag, "true" or "false"
   TDateTimePicker* DateTimePicker1;  // start date; after OK the whole start moment
   TDateTimePicker* DateTimePicker2;  // start time; while armed, today at the start time
   // The sensor script to start with the process (at most one ticked) and the lead time in

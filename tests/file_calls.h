@@ -27,9 +27,9 @@ public:
   // "sync Setup/" (a folder); consecutive writes to one file are recorded once.
   std::vector<std::string> calls;
   std::function<bool(const std::string& name)> watched = [](const std::string&) { return true; };
-  int failWrite = 0;  // the n-th write to a watched file fails (1 = the first), 0 = none
+  int failWrite = 0;        // the n-th write to a watched file fails (1 = the first), 0 = none
   bool failWrites = false;  // every write to a watched file fails
-  bool failOpen = false;  // opening a watched file fails
+  bool failOpen = false;    // opening a watched file fails
   bool failSync = false, failClose = false, failRename = false;
   int error = ENOSPC;  // errno of a failing call
   int writes = 0;      // writes to watched files so far

@@ -91,8 +91,10 @@ std::string H(TFtHandle handle) { return "h" + std::to_string(handle); }
 
 int FakeFtdi::Open(int deviceIndex, TFtHandle& handle) {
   int status = ftOk;
-  if (failing.contains("Open")) status = failing.at("Open");
-  else if (!boards.contains(deviceIndex)) status = ftDeviceNotFound;
+  if (failing.contains("Open"))
+    status = failing.at("Open");
+  else if (!boards.contains(deviceIndex))
+    status = ftDeviceNotFound;
   else
     for (const auto& [h, index] : open)
       if (index == deviceIndex) status = ftDeviceNotOpened;
@@ -114,8 +116,8 @@ int FakeFtdi::SetBaudRate(TFtHandle handle, int baudRate) {
 
 int FakeFtdi::SetBitMode(TFtHandle handle, uint8_t pinMask, uint8_t mode) {
   const int status = Status("SetBitMode", handle);
-  calls.push_back("SetBitMode(" + H(handle) + "," + Hex(pinMask) + "," + std::to_string(mode) + ")=" +
-                  std::to_string(status));
+  calls.push_back("SetBitMode(" + H(handle) + "," + Hex(pinMask) + "," + std::to_string(mode) +
+                  ")=" + std::to_string(status));
   return status;
 }
 
@@ -177,8 +179,10 @@ QString MakeProgramFolder(const QString& into) {
 
 Kettle::Kettle(Mode mode) {
   appDir = MakeProgramFolder(dir.path());
-  if (mode == NoWindow) windowless.emplace(platform());
-  else Create(mode);
+  if (mode == NoWindow)
+    windowless.emplace(platform());
+  else
+    Create(mode);
 }
 
 Platform Kettle::platform() {

@@ -143,7 +143,7 @@ public:
   bool shortWrite = false;             // Write succeeds but writes nothing
   std::vector<std::string> calls;
   std::vector<std::pair<int, uint8_t>> bytes;  // (device index, byte) that reached a board
-  std::map<TFtHandle, int> open;       // handle -> device index
+  std::map<TFtHandle, int> open;               // handle -> device index
 
 private:
   int Status(const std::string& op, TFtHandle handle) const;
@@ -166,7 +166,7 @@ struct Kettle {
   void Create(Mode mode = Started);  // builds the main window
   void advance(std::chrono::milliseconds ms) { scheduler.Advance(static_cast<uint64_t>(ms.count())); }
   QString path(const QString& relative) const;  // a real path under the program folder
-  Platform platform();  // the fakes below as the services of a window
+  Platform platform();                          // the fakes below as the services of a window
 
   QTemporaryDir dir;
   QString appDir;

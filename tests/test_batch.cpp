@@ -23,7 +23,11 @@ namespace {
 
 TEST(BatchRules, OnlyAChangeFromTheLastRunRunsAFile) {
   using R = TBatchRun;
-  struct Case { int out; std::optional<int> last; R run; };
+  struct Case {
+    int out;
+    std::optional<int> last;
+    R run;
+  };
   for (const Case& c : std::vector<Case>{
            {0, {}, R::brOffFile},  // never ran: every channel runs a file, whatever its output
            {1, {}, R::brOnFile},
@@ -33,8 +37,8 @@ TEST(BatchRules, OnlyAChangeFromTheLastRunRunsAFile) {
            {1, 0, R::brOnFile},
            {1, 1, R::brNone},
            {128, 128, R::brNone},
-           {2, 1, R::brOnFile},    // a new bit weight while on: the on file again
-           {-1, 0, R::brOnFile},   // any value but 0 is on
+           {2, 1, R::brOnFile},   // a new bit weight while on: the on file again
+           {-1, 0, R::brOnFile},  // any value but 0 is on
            {0, -1, R::brOffFile},
        })
     EXPECT_EQ(BatchRunFor(c.out, c.last), c.run) << c.out << " after " << c.last.value_or(-99);
@@ -42,7 +46,11 @@ TEST(BatchRules, OnlyAChangeFromTheLastRunRunsAFile) {
 
 TEST(BatchRules, UsbResendSendsKmtronicForEveryCardButDenkovi) {
   using W = TOutputWriter;
-  struct Case { const char* iface; const char* card; W writer; };
+  struct Case {
+    const char* iface;
+    const char* card;
+    W writer;
+  };
   for (const Case& c : std::vector<Case>{
            {"USB", "Denkovi", W::owDenkovi},
            {"USB", "KMTronic", W::owKmtronic},
@@ -82,10 +90,14 @@ constexpr int kHeatingOn = 15, kHeatingOff = 16, kStirrerOn = 17, kStirrerOff = 
 
 std::map<int, QString> BatchSetup(const QString& folder) {
   return {{2, u"BATCH"_s},
-          {kHeatingOn, folder + u"heizung-ein"_s},   {kHeatingOff, folder + u"heizung-aus"_s},
-          {kStirrerOn, folder + u"ruehrwerk-ein"_s}, {kStirrerOff, folder + u"ruehrwerk-aus"_s},
-          {kPumpOn, folder + u"pumpe-ein"_s},        {kPumpOff, folder + u"pumpe-aus"_s},
-          {kAlarmOn, folder + u"alarm-ein"_s},       {kAlarmOff, folder + u"alarm-aus"_s}};
+          {kHeatingOn, folder + u"heizung-ein"_s},
+          {kHeatingOff, folder + u"heizung-aus"_s},
+          {kStirrerOn, folder + u"ruehrwerk-ein"_s},
+          {kStirrerOff, folder + u"ruehrwerk-aus"_s},
+          {kPumpOn, folder + u"pumpe-ein"_s},
+          {kPumpOff, folder + u"pumpe-aus"_s},
+          {kAlarmOn, folder + u"alarm-ein"_s},
+          {kAlarmOff, folder + u"alarm-aus"_s}};
 }
 
 // The window as start-up leaves it with the batch interface, the files named after their
@@ -131,9 +143,9 @@ TEST_F(Batch, EachSwitchRunsItsFileOnceAndRepeatedWritesRunNothing) {
   Switch(f, &TActuatorOutputs::HeatingOut, 1);
   EXPECT_EQ(RunsSince(before), std::vector<QString>{u"heizung-ein"_s});
   f.WriteOutputs();
-  f.SaveSetupAndApply();      // a settings change writes the outputs again
-  k.advance(20s);             // and the resend ticks four times
-  Switch(f, &TActuatorOutputs::StirrerOut, 2);         // another channel's change
+  f.SaveSetupAndApply();                        // a settings change writes the outputs again
+  k.advance(20s);                               // and the resend ticks four times
+  Switch(f, &TActuatorOutputs::StirrerOut, 2);  // another channel's change
   EXPECT_EQ(RunsSince(before), (std::vector<QString>{u"heizung-ein"_s, u"ruehrwerk-ein"_s}));
   Switch(f, &TActuatorOutputs::HeatingOut, 0);
   Switch(f, &TActuatorOutputs::Relay4Out, 8);
@@ -276,7 +288,10 @@ TEST(BatchSetupFallback, APathNoneFailsAtEveryAttemptWithNoneInTheMessage) {
 // The heating's off file failed at start-up, so its files never ran: switching it on runs
 // the on file, although the heating's bit weight is the same 1 as the old start value.
 TEST(BatchNeverRan, TheFirstSwitchOnAfterAFailedOffFileRunsTheOnFile) {
-  struct Case { const char* how; std::function<void(TForm1&)> on; };
+  struct Case {
+    const char* how;
+    std::function<void(TForm1&)> on;
+  };
   for (const Case& c : std::vector<Case>{{"Heizung Ein", [](TForm1& f) { f.Button9->Click(); }},
                                          {"on phase", [](TForm1& f) { f.TimerHEinTimer(); }}}) {
     Kettle k{Kettle::NoWindow};
@@ -302,21 +317,21 @@ TEST(BatchShippedPaths, StartUpShowsOneMessagePerChannelAndTheResendNone) {
   k.launcher.starts = [](const QString&) { return false; };
   k.Create(Kettle::Started);
   const TForm1& f = *k.form;
-  const std::vector<QString> expected{BatchFailureMessage(f.Setup.BatchStirrerOffFile),
-                                      BatchFailureMessage(f.Setup.BatchHeatingOffFile),
-                                      BatchFailureMessage(f.Setup.BatchAlarmOffFile),
-                                      BatchFailureMessage(f.Setup.BatchPumpOffFile)};
+  const std::vector<QString> expected{
+      BatchFailureMessage(f.Setup.BatchStirrerOffFile), BatchFailureMessage(f.Setup.BatchHeatingOffFile),
+      BatchFailureMessage(f.Setup.BatchAlarmOffFile), BatchFailureMessage(f.Setup.BatchPumpOffFile)};
   EXPECT_EQ(k.dialogs.Texts(), expected);
   k.advance(20s);
   EXPECT_EQ(k.dialogs.Texts(), expected);
 }
 
 TEST(ResendTimers, EachStopsItselfAtItsFirstTickUnderAnotherInterface) {
-  struct Case { const char* iface; bool usbRuns, batchRuns; };
-  for (const Case& c : std::vector<Case>{{"LPT", false, false},
-                                         {"USB", true, false},
-                                         {"BATCH", false, true},
-                                         {"usb", false, false}}) {
+  struct Case {
+    const char* iface;
+    bool usbRuns, batchRuns;
+  };
+  for (const Case& c :
+       std::vector<Case>{{"LPT", false, false}, {"USB", true, false}, {"BATCH", false, true}, {"usb", false, false}}) {
     Kettle k{Kettle::Started};
     TForm1& f = *k.form;
     f.Setup.HardwareInterface = QString::fromUtf8(c.iface);
@@ -448,8 +463,8 @@ TEST_F(RealScripts, TheLauncherStartsOnlyAnExecutableFileInTheFolderGiven) {
 
 TEST_F(RealScripts, BatchFilesSwitchTheChannelsAtStartUpAndOnEveryChange) {
   ASSERT_TRUE(fifo.ok());
-  for (const char* name : {"heizung-ein", "heizung-aus", "ruehrwerk-ein", "ruehrwerk-aus", "pumpe-ein",
-                           "pumpe-aus", "alarm-ein", "alarm-aus"})
+  for (const char* name : {"heizung-ein", "heizung-aus", "ruehrwerk-ein", "ruehrwerk-aus", "pumpe-ein", "pumpe-aus",
+                           "alarm-ein", "alarm-aus"})
     Script(QString::fromLatin1(name));
   ChangeSetup(k, BatchSetup(folder));
   k.launcher.starts = [this](const QString& file) { return launcher.Run(file, QString(), ProcessLauncher::Hide); };

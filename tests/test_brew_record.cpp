@@ -21,8 +21,7 @@ TEST(BrewRecordRules, PageAndChartsOfAnA4PageAtSixHundredDpi) {
   EXPECT_EQ(page.left(), 400);
   EXPECT_EQ(page.top(), 420);
   EXPECT_EQ(page.right() + 1, 4760);
-  const std::array<QSize, 5> sizes{QSize(769, 393), QSize(769, 25), QSize(769, 25), QSize(769, 25),
-                                   QSize(769, 25)};
+  const std::array<QSize, 5> sizes{QSize(769, 393), QSize(769, 25), QSize(769, 25), QSize(769, 25), QSize(769, 25)};
   const auto c = BrewRecordCharts(page, 1000, 600, sizes);
   // 4300 pixels wide: Chart1 2197.5 rounded up, the others 139.8 rounded to 140, 60 apart
   const QRect expected[] = {QRect(400, 1000, 4300, 2198), QRect(400, 3258, 4300, 140), QRect(400, 3458, 4300, 140),
@@ -127,7 +126,8 @@ TEST(BrewRecord, AZoomedRecordAndOnePastMidnightNameTheirOwnRows) {
   p.k.form->Button24->Click();  // rows 26 to 74
   const QString zoomed = p.Print(u"zoomed.pdf"_s);
   EXPECT_TRUE(zoomed.contains(u"Dokumentation des Brauvorgangs vom 14.03.2026"_s));
-  EXPECT_TRUE(zoomed.contains(u"Aufzeichnung vom 14.03.2026, 23:56:00 bis 15.03.2026, 00:44:00"_s)) << zoomed.toStdString();
+  EXPECT_TRUE(zoomed.contains(u"Aufzeichnung vom 14.03.2026, 23:56:00 bis 15.03.2026, 00:44:00"_s))
+      << zoomed.toStdString();
 }
 
 TEST(BrewRecord, AOneRowLogAfterALongOneShowsNothingOfTheEarlier) {

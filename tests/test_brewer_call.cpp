@@ -23,8 +23,8 @@ TEST(BrewerCallRules, LongerTextsOpenFurtherLeft) {
     qsizetype length;
     int offset;
   };
-  for (const Case& c : std::vector<Case>{
-           {0, 350}, {49, 350}, {50, 265}, {69, 265}, {70, 180}, {89, 180}, {90, 100}, {1000, 100}})
+  for (const Case& c :
+       std::vector<Case>{{0, 350}, {49, 350}, {50, 265}, {69, 265}, {70, 180}, {89, 180}, {90, 100}, {1000, 100}})
     EXPECT_EQ(BrewerCallLeftOffset(c.length), c.offset) << c.length;
 }
 
@@ -61,7 +61,8 @@ struct BrewerCall : ::testing::Test {
   std::vector<QString> SecondButtons() const {
     std::vector<QString> out;
     for (const auto& s : k.dialogs.shown)
-      if (s.request.text != kEndMessage) out.push_back(s.request.buttons.size() > 1 ? s.request.buttons[1].caption : "");
+      if (s.request.text != kEndMessage)
+        out.push_back(s.request.buttons.size() > 1 ? s.request.buttons[1].caption : "");
     return out;
   }
   void ExpectAlarmOffAndPollBack() const {

@@ -74,10 +74,18 @@ TEST_F(QtMessageDialog, CallerCaptionsInTheStandardOrderAndTheirResults) {
       shown = ButtonTexts(dialog);
       at = dialog->pos();
       switch (c.action) {
-        case ClickSecond: dialog->findChildren<QPushButton*>().at(1)->click(); break;
-        case Enter: PressKey(dialog, Qt::Key_Return); break;
-        case Escape: PressKey(dialog, Qt::Key_Escape); break;
-        case CloseBox: dialog->close(); break;
+        case ClickSecond:
+          dialog->findChildren<QPushButton*>().at(1)->click();
+          break;
+        case Enter:
+          PressKey(dialog, Qt::Key_Return);
+          break;
+        case Escape:
+          PressKey(dialog, Qt::Key_Escape);
+          break;
+        case CloseBox:
+          dialog->close();
+          break;
       }
     });
     const int result = MessageDlgPosButtons(QStringLiteral("Rast wurde beendet !\r\r- OK um Brauvorgang fortzusetzen."),
@@ -121,8 +129,8 @@ TEST_F(QtMessageDialog, FixedSizeAndTheErrorBoxCentred) {
     });
     ShowErrorBox(QStringLiteral("Datei nicht gefunden"));
     EXPECT_EQ(minimum, maximum);
-    const QPoint centre = windowShown ? window.frameGeometry().center()
-                                      : QGuiApplication::primaryScreen()->availableGeometry().center();
+    const QPoint centre =
+        windowShown ? window.frameGeometry().center() : QGuiApplication::primaryScreen()->availableGeometry().center();
     EXPECT_LE((box.center() - centre).manhattanLength(), 2) << box.x() << "," << box.y();
   }
 }

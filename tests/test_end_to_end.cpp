@@ -58,9 +58,13 @@ TEST(EndToEnd, StartsFromAFreshFolderAndEndsWithEveryRelayOffOnATerminationSigna
     program.start(folder + "Zymatron", {});
     ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
 
-    EXPECT_TRUE(WaitFor(program, [&] {
-      return FileBytes(sensor) == kPlaceholder && FileBytes(status) == kIdleStatus && FileBytes(setup) == canonicalSetup;
-    })) << "sensor file: " << FileBytes(sensor).left(80).toStdString() << "\nstatus file: " << FileBytes(status).toStdString()
+    EXPECT_TRUE(WaitFor(program,
+                        [&] {
+                          return FileBytes(sensor) == kPlaceholder && FileBytes(status) == kIdleStatus &&
+                                 FileBytes(setup) == canonicalSetup;
+                        }))
+        << "sensor file: " << FileBytes(sensor).left(80).toStdString()
+        << "\nstatus file: " << FileBytes(status).toStdString()
         << "\nstderr: " << program.readAllStandardError().toStdString();
 
     // Relays as if on: the end must leave the file saying they are off.
@@ -101,7 +105,8 @@ TEST(EndToEnd, ASignalEndsTheProgramBehindAnOpenFailureMessage) {
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0);
   const QString err = QString::fromLocal8Bit(program.readAllStandardError());
-  EXPECT_TRUE(err.contains("Zymatron: Es ist ein Fehler beim ausführen von C:\\Zymatron\\Batch\\Heizung-Aus.bat aufgetreten"))
+  EXPECT_TRUE(
+      err.contains("Zymatron: Es ist ein Fehler beim ausführen von C:\\Zymatron\\Batch\\Heizung-Aus.bat aufgetreten"))
       << err.toStdString();
 }
 

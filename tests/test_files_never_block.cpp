@@ -90,13 +90,16 @@ TEST(FilesNeverBlock, APipeWhereTheBrewerOpensAFileIsRefused) {
        denied},
       {"setup saved over it", "Setup/Setup.txt", [](Kettle& k, const QString&) { k.form->ComboBox8->UserPick("632"); },
        denied},
-      {"chosen log", "log/Rohr.log",
+      {"chosen log",
+       "log/Rohr.log",
        [](Kettle& k, const QString& pipe) {
          k.fileDialogs.Answer(pipe);
          k.form->BitBtn12->Click();
        },
        {}},
-      {"demo log and help page", "log/Test-Log.log", [](Kettle& k, const QString&) { k.form->PageControl1Change(); },
+      {"demo log and help page",
+       "log/Test-Log.log",
+       [](Kettle& k, const QString&) { k.form->PageControl1Change(); },
        {}},
       {"help page", "Help/Help.html", [](Kettle& k, const QString&) { k.form->PageControl1Change(); }, {}},
       {"process log", "",

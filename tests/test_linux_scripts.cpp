@@ -123,7 +123,9 @@ struct LinuxScripts : ::testing::Test {
     qunsetenv("ZYM_FAKE");
   }
   QString Fake(const QString& name) const { return fakes.path() + u'/' + name; }
-  void Readings(const QStringList& values) { WriteFileBytes(Fake(u"readings"_s), (values.join(u'\n') + u'\n').toLatin1()); }
+  void Readings(const QStringList& values) {
+    WriteFileBytes(Fake(u"readings"_s), (values.join(u'\n') + u'\n').toLatin1());
+  }
   QStringList Calls() const { return Lines(Fake(u"calls"_s)); }
   QStringList ReadCalls() const { return Calls().filter(QRegularExpression(u"^read "_s)); }
   std::vector<qint64> ReadingPids() const {
@@ -156,10 +158,14 @@ TEST_F(ScriptsInKettle, DigitempFeedsTheSensorFileAlsoAfterTheProgramShortensIt)
   f->Button26->Click();
   QStringList fed;
   for (const QString& v : first) fed << u"05-03-2026 12:00:00;"_s + v;
-  ASSERT_TRUE(WaitFor([&] { const QStringList l = Lines(sensorFile);
-    return !l.isEmpty() && l.last() == fed.last(); })) << Lines(sensorFile).size();
+  ASSERT_TRUE(WaitFor([&] {
+    const QStringList l = Lines(sensorFile);
+    return !l.isEmpty() && l.last() == fed.last();
+  })) << Lines(sensorFile).size();
   EXPECT_EQ(Lines(sensorFile).mid(Lines(sensorFile).size() - 130), fed);
-  EXPECT_EQ(Calls(), (QStringList{u"init /dev/ttyUSB0"_s, u"read %1 /dev/ttyUSB0 0 1 ../Temperatur/mein log.txt|%d-%m-%Y %H:%M:%S;%.1C"_s.arg(ReadingPids().at(0))}));
+  EXPECT_EQ(Calls(), (QStringList{u"init /dev/ttyUSB0"_s,
+                                  u"read %1 /dev/ttyUSB0 0 1 ../Temperatur/mein log.txt|%d-%m-%Y %H:%M:%S;%.1C"_s.arg(
+                                      ReadingPids().at(0))}));
 
   f->Timer1->SetEnabled(true);
   k.advance(1s);
@@ -169,7 +175,7 @@ TEST_F(ScriptsInKettle, DigitempFeedsTheSensorFileAlsoAfterTheProgramShortensIt)
   WriteFileBytes(Fake(u"go"_s), "");
   ASSERT_TRUE(WaitFor([&] { return Lines(sensorFile).size() == 4; })) << Lines(sensorFile).join(u'|').toStdString();
   EXPECT_EQ(Lines(sensorFile), (QStringList{u"05-03-2026 12:00:00;42.9"_s, u"05-03-2026 12:00:00;61.5"_s,
-                                           u"05-03-2026 12:00:00;62.0"_s, u"05-03-2026 12:00:00;62.5"_s}))
+                                            u"05-03-2026 12:00:00;62.0"_s, u"05-03-2026 12:00:00;62.5"_s}))
       << "appended after the shortened line, nothing at the old offset";
   k.advance(1s);
   EXPECT_EQ(f->Panel1->Caption(), u"62.5 °C"_s);
@@ -199,9 +205,11 @@ TEST_F(ScriptsInKettle, TheAskingScriptRunsInATerminalAndChecksWhatIsTyped) {
   f->Button27->Click();
   ASSERT_TRUE(WaitFor([&] { return ReadCalls().size() == 1; }));
   EXPECT_EQ(Lines(Fake(u"terminal"_s)),
-            QStringList{QDir(k.path(u"Digitemp"_s)).absolutePath() + u' ' + QFileInfo(k.path(u"Digitemp/Digitemp_variabel.bat"_s)).absoluteFilePath()});
+            QStringList{QDir(k.path(u"Digitemp"_s)).absolutePath() + u' ' +
+                        QFileInfo(k.path(u"Digitemp/Digitemp_variabel.bat"_s)).absoluteFilePath()});
   EXPECT_EQ(Calls().first(), "init /dev/tty") << "another adapter makes a new sensor list";
-  EXPECT_TRUE(ReadCalls().first().contains(u" /dev/tty 2 5 ../Temperatur/log.txt|"_s)) << ReadCalls().first().toStdString();
+  EXPECT_TRUE(ReadCalls().first().contains(u" /dev/tty 2 5 ../Temperatur/log.txt|"_s))
+      << ReadCalls().first().toStdString();
   EXPECT_TRUE(WaitFor([&] { return Lines(k.path(u"Temperatur/log.txt"_s)).contains(u"05-03-2026 12:00:00;55.5"_s); }));
   EXPECT_EQ(QString::fromUtf8(FileBytes(Fake(u"screen"_s))).count(u"Unerlaubte Eingabe"_s), 4);
   EXPECT_TRUE(k.dialogs.Texts().empty());
@@ -236,10 +244,12 @@ TEST_F(LinuxScripts, TheProgramsAutostartRunsDigitemp) {
   program.start(appDir + u"Zymatron"_s, {});
   ASSERT_TRUE(program.waitForStarted());
   const QString status = appDir + u"Display/display.txt"_s;
-  const bool shown = WaitFor([&] {
-    const QStringList lines = Lines(status);
-    return !lines.isEmpty() && lines.first() == u"63.5"_s;
-  }, 30s);
+  const bool shown = WaitFor(
+      [&] {
+        const QStringList lines = Lines(status);
+        return !lines.isEmpty() && lines.first() == u"63.5"_s;
+      },
+      30s);
   program.kill();
   program.waitForFinished();
   EXPECT_TRUE(shown) << Lines(status).join(u'|').toStdString();

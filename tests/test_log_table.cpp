@@ -59,7 +59,7 @@ TEST(LogTable, ALoadKeepsCellsRightOfShortLinesAndForgetsRowsBeyondItsCount) {
   EXPECT_EQ(Row(g, 0), (QStringList{u"1"_s, u"2"_s, u"c"_s, u"d"_s}));
   EXPECT_EQ(Row(g, 1), (QStringList{QString(), u"f"_s, u"g"_s, u"h"_s}));
   EXPECT_EQ(Row(g, 2), (QStringList{{}, {}, {}, {}}));  // beyond the count: empty
-  g.SetRowCount(3);                                    // and stays forgotten when the count grows
+  g.SetRowCount(3);                                     // and stays forgotten when the count grows
   EXPECT_EQ(Row(g, 2), (QStringList{{}, {}, {}, {}}));
   // a kept cell survives the next load as well, and a single write mixes with it
   Load(g, u"x;\r\n"_s);
@@ -111,9 +111,17 @@ TEST(LogViewRules, RowTimesAndNumbersReadTheWrittenFormsAndWhatQtReads) {
     const char* cell;
     std::optional<double> value;
   };
-  const NumberCase numbers[] = {{"62.5", 62.5},    {"-3", -3},      {" 7 ", 7},     {"21.0625", 21.0625},
-                                {".5", 0.5},       {"1e2", 100},    {"+4", 4},      {"1,5", std::nullopt},
-                                {"", std::nullopt}, {"-", std::nullopt}, {"1.2.3", std::nullopt},
+  const NumberCase numbers[] = {{"62.5", 62.5},
+                                {"-3", -3},
+                                {" 7 ", 7},
+                                {"21.0625", 21.0625},
+                                {".5", 0.5},
+                                {"1e2", 100},
+                                {"+4", 4},
+                                {"1,5", std::nullopt},
+                                {"", std::nullopt},
+                                {"-", std::nullopt},
+                                {"1.2.3", std::nullopt},
                                 {"abc", std::nullopt}};
   for (const NumberCase& c : numbers) EXPECT_EQ(LogCellNumber(QString::fromUtf8(c.cell)), c.value) << c.cell;
   EXPECT_EQ(LogCellNumber(u"0.1"_s), 0.1);  // the same double as any correct reading
@@ -127,12 +135,12 @@ TEST(ColumnThinner, KeepsFirstLowestHighestAndLastOfEachColumnInTheirOrder) {
   };
   // two columns over 0..2: x < 1 falls in the first, x >= 1 in the second
   const Case cases[] = {
-      {"a peak between first and last", {{0, 5}, {0.1, 9}, {0.2, 6}, {0.3, 5}, {0.4, 7}},
-       {{0, 5}, {0.1, 9}, {0.4, 7}}},
+      {"a peak between first and last", {{0, 5}, {0.1, 9}, {0.2, 6}, {0.3, 5}, {0.4, 7}}, {{0, 5}, {0.1, 9}, {0.4, 7}}},
       {"low before high", {{0, 5}, {0.1, 1}, {0.2, 8}, {0.3, 5}}, {{0, 5}, {0.1, 1}, {0.2, 8}, {0.3, 5}}},
       {"high before low", {{0, 5}, {0.1, 8}, {0.2, 1}, {0.3, 5}}, {{0, 5}, {0.1, 8}, {0.2, 1}, {0.3, 5}}},
       {"a step up keeps its vertical", {{0.5, 0}, {0.5, 1}, {0.6, 1}, {0.6, 1}}, {{0.5, 0}, {0.5, 1}, {0.6, 1}}},
-      {"a short pulse inside a column", {{0.2, 0}, {0.3, 0}, {0.3, 1}, {0.4, 1}, {0.4, 0}, {0.9, 0}},
+      {"a short pulse inside a column",
+       {{0.2, 0}, {0.3, 0}, {0.3, 1}, {0.4, 1}, {0.4, 0}, {0.9, 0}},
        {{0.2, 0}, {0.3, 1}, {0.9, 0}}},
       {"each column on its own", {{0, 1}, {0.5, 2}, {1.5, 3}, {2, 4}}, {{0, 1}, {0.5, 2}, {1.5, 3}, {2, 4}}},
   };

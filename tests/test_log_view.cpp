@@ -155,8 +155,10 @@ TEST(LogView, MissingOrTinyLogsDrawNothing) {
   const Case cases[] = {{"missing", std::nullopt}, {"empty", QByteArray()}, {"one line", LogOfLines(1)}};
   for (const Case& c : cases) {
     Kettle k(Kettle::Live);
-    if (c.demo) WriteLog(k, u"log\\Test-Log.log"_s, *c.demo);
-    else QFile::remove(k.path(u"log\\Test-Log.log"_s));
+    if (c.demo)
+      WriteLog(k, u"log\\Test-Log.log"_s, *c.demo);
+    else
+      QFile::remove(k.path(u"log\\Test-Log.log"_s));
     k.form->PageControl1Change();
     EXPECT_TRUE(k.form->Series1.Points().empty()) << c.name;
   }
@@ -223,10 +225,12 @@ TEST(LogViewOnScreen, TheFiveChartsShowWhatTheirModelsHold) {
       EXPECT_EQ(shown[s]->name(), model.Title);
       const bool area = i > 0;
       ASSERT_EQ(shown[s]->type(), area ? QAbstractSeries::SeriesTypeArea : QAbstractSeries::SeriesTypeLine);
-      const QXYSeries* line = area ? static_cast<QAreaSeries*>(shown[s])->upperSeries() : static_cast<QLineSeries*>(shown[s]);
+      const QXYSeries* line =
+          area ? static_cast<QAreaSeries*>(shown[s])->upperSeries() : static_cast<QLineSeries*>(shown[s]);
       EXPECT_EQ(static_cast<size_t>(line->count()), model.Points().size());
       if (area) {
-        EXPECT_EQ(static_cast<QAreaSeries*>(shown[s])->pen().style() == Qt::NoPen, i == 3) << "outline of chart " << i + 1;
+        EXPECT_EQ(static_cast<QAreaSeries*>(shown[s])->pen().style() == Qt::NoPen, i == 3)
+            << "outline of chart " << i + 1;
       }
     }
   }
@@ -240,8 +244,10 @@ TEST(LogViewOnScreen, PlotAreasShareOneTimeAxisAndOnlyChartOneIsLabelled) {
   struct Restore {
     QByteArray zone;
     ~Restore() {
-      if (zone.isEmpty()) qunsetenv("TZ");
-      else qputenv("TZ", zone);
+      if (zone.isEmpty())
+        qunsetenv("TZ");
+      else
+        qputenv("TZ", zone);
       tzset();
     }
   } restore{zone};
@@ -253,7 +259,8 @@ TEST(LogViewOnScreen, PlotAreasShareOneTimeAxisAndOnlyChartOneIsLabelled) {
   for (int i = 1; i < 5; ++i) {
     TChartView& v = *f.ChartViews[i];
     EXPECT_EQ(v.mapToGlobal(v.mapFromScene(v.PlotArea().topLeft())).x(),
-              f.ChartViews[0]->mapToGlobal(f.ChartViews[0]->mapFromScene(first.topLeft())).x()) << "chart " << i + 1;
+              f.ChartViews[0]->mapToGlobal(f.ChartViews[0]->mapFromScene(first.topLeft())).x())
+        << "chart " << i + 1;
     EXPECT_EQ(v.PlotArea().width(), first.width()) << "chart " << i + 1;
     EXPECT_EQ(v.BottomAxis()->min(), f.ChartViews[0]->BottomAxis()->min());
     EXPECT_EQ(v.BottomAxis()->max(), f.ChartViews[0]->BottomAxis()->max());
@@ -298,7 +305,8 @@ TEST(LogViewOnScreen, TemperatureLabelsNameTheirGridLines) {
     EXPECT_EQ(y.min(), f.Chart1.LeftAxis.Minimum()) << c.name;
     EXPECT_EQ(y.tickAnchor(), 0) << c.name;
     int lines = 0;
-    for (long long n = std::llround(std::ceil(y.min() / y.tickInterval())); n * y.tickInterval() <= y.max(); ++n, ++lines) {
+    for (long long n = std::llround(std::ceil(y.min() / y.tickInterval())); n * y.tickInterval() <= y.max();
+         ++n, ++lines) {
       // the line at v is labelled with v itself
       const double v = n * y.tickInterval();
       const QString label = QString::asprintf(y.labelFormat().toLatin1().constData(), v);
@@ -339,8 +347,8 @@ TEST(LogViewOnScreen, ChartOnePansVerticallyUntilTheNextRefresh) {
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(300, 30), trace.viewport()->mapToGlobal(QPointF(300, 30)),
                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(trace.viewport(), &press);
-  QMouseEvent move(QEvent::MouseMove, QPointF(300, 60), trace.viewport()->mapToGlobal(QPointF(300, 60)),
-                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, QPointF(300, 60), trace.viewport()->mapToGlobal(QPointF(300, 60)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(trace.viewport(), &move);
   EXPECT_EQ(trace.LeftAxis()->min(), traceMin);
 }

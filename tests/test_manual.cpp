@@ -37,8 +37,8 @@ struct Manual : ::testing::Test, RelayKettle {
   using TimerState = std::tuple<bool, unsigned, uint64_t>;
   std::vector<TimerState> PulseTimers() const {
     std::vector<TimerState> states;
-    for (TTimer* t : {f.TimerREin, f.TimerRAus, f.TimerHEin, f.TimerHAus, f.TimerAEin, f.TimerAAus, f.TimerKEin,
-                      f.TimerKAus})
+    for (TTimer* t :
+         {f.TimerREin, f.TimerRAus, f.TimerHEin, f.TimerHAus, f.TimerAEin, f.TimerAAus, f.TimerKEin, f.TimerKAus})
       states.push_back({t->Enabled(), t->Interval(), t->Due()});
     return states;
   }

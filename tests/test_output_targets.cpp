@@ -105,9 +105,8 @@ struct Targets {
   }
   void Batch(const QString& folder = u"/batch/"_s) {
     const std::pair<TEdit*, const char*> files[] = {
-        {f.Edit54, "heizung-ein"}, {f.Edit55, "heizung-aus"}, {f.Edit56, "ruehrwerk-ein"},
-        {f.Edit57, "ruehrwerk-aus"}, {f.Edit58, "pumpe-ein"}, {f.Edit59, "pumpe-aus"},
-        {f.Edit60, "alarm-ein"}, {f.Edit61, "alarm-aus"}};
+        {f.Edit54, "heizung-ein"}, {f.Edit55, "heizung-aus"}, {f.Edit56, "ruehrwerk-ein"}, {f.Edit57, "ruehrwerk-aus"},
+        {f.Edit58, "pumpe-ein"},   {f.Edit59, "pumpe-aus"},   {f.Edit60, "alarm-ein"},     {f.Edit61, "alarm-aus"}};
     for (auto [edit, name] : files) {
       edit->UserType(folder + QString::fromLatin1(name));
       edit->Leave();
@@ -128,41 +127,75 @@ TEST(OutputTargets, ThePlaceLeftGetsEverythingOffBeforeTheNewOneGetsAnything) {
   };
   const std::string kOff = " ff0200 ff0100 ff0400 ff0300";
   const std::vector<Case> cases{
-      {"LPT port 888 to 956", [](Targets& t) { t.Lpt(); }, [](Targets& t) { t.f.ComboBox8->UserPick(u"956"_s); },
-       {"lpt 888 0"}, "lpt 956", "lpt 956 1"},
-      {"LPT to USB Denkovi", [](Targets& t) { t.Lpt(); }, [](Targets& t) { t.f.ComboBox1->UserPick(u"USB"_s); },
-       {"lpt 888 0"}, "denkovi 0", "denkovi 0 02"},
-      {"Denkovi device index 0 to 1", [](Targets&) {}, [](Targets& t) { t.f.ComboBox16->UserPick(u"1"_s); },
-       {"denkovi 0 00"}, "denkovi 1", "denkovi 1 02"},
-      {"Denkovi heating relay 1 to 2", [](Targets&) {}, [](Targets& t) { t.f.ComboBox3->UserPick(u"2"_s); },
-       {"denkovi 0 00"}, "denkovi 0", "denkovi 0 08"},
-      {"KMTronic heating relay 1 to 3", [](Targets& t) { t.Kmtronic(); },
-       [](Targets& t) { t.f.ComboBox3->UserPick(u"3"_s); }, {"kmt A" + kOff}, "kmt A",
+      {"LPT port 888 to 956",
+       [](Targets& t) { t.Lpt(); },
+       [](Targets& t) { t.f.ComboBox8->UserPick(u"956"_s); },
+       {"lpt 888 0"},
+       "lpt 956",
+       "lpt 956 1"},
+      {"LPT to USB Denkovi",
+       [](Targets& t) { t.Lpt(); },
+       [](Targets& t) { t.f.ComboBox1->UserPick(u"USB"_s); },
+       {"lpt 888 0"},
+       "denkovi 0",
+       "denkovi 0 02"},
+      {"Denkovi device index 0 to 1",
+       [](Targets&) {},
+       [](Targets& t) { t.f.ComboBox16->UserPick(u"1"_s); },
+       {"denkovi 0 00"},
+       "denkovi 1",
+       "denkovi 1 02"},
+      {"Denkovi heating relay 1 to 2",
+       [](Targets&) {},
+       [](Targets& t) { t.f.ComboBox3->UserPick(u"2"_s); },
+       {"denkovi 0 00"},
+       "denkovi 0",
+       "denkovi 0 08"},
+      {"KMTronic heating relay 1 to 3",
+       [](Targets& t) { t.Kmtronic(); },
+       [](Targets& t) { t.f.ComboBox3->UserPick(u"3"_s); },
+       {"kmt A" + kOff},
+       "kmt A",
        "kmt A ff0200 ff0301 ff0400 ff0300"},
-      {"KMTronic COM port", [](Targets& t) { t.Kmtronic(); },
-       [](Targets& t) { t.f.ComboBox7->UserType(t.b.path()); }, {"kmt A" + kOff}, "kmt B",
+      {"KMTronic COM port",
+       [](Targets& t) { t.Kmtronic(); },
+       [](Targets& t) { t.f.ComboBox7->UserType(t.b.path()); },
+       {"kmt A" + kOff},
+       "kmt B",
        "kmt B ff0200 ff0101 ff0400 ff0300"},
       {"LPT to BATCH: the new files get the whole state",
        [](Targets& t) {
          t.Batch();
          t.Lpt();
        },
-       [](Targets& t) { t.f.ComboBox1->UserPick(u"BATCH"_s); }, {"lpt 888 0"}, "run /batch/",
+       [](Targets& t) { t.f.ComboBox1->UserPick(u"BATCH"_s); },
+       {"lpt 888 0"},
+       "run /batch/",
        "run /batch/pumpe-aus"},
-      {"BATCH to LPT", [](Targets& t) { t.Batch(); }, [](Targets& t) { t.f.ComboBox1->UserPick(u"LPT"_s); },
-       {"run /batch/heizung-aus"}, "lpt 888", "lpt 888 1"},
-      {"BATCH files moved", [](Targets& t) { t.Batch(); },
+      {"BATCH to LPT",
+       [](Targets& t) { t.Batch(); },
+       [](Targets& t) { t.f.ComboBox1->UserPick(u"LPT"_s); },
+       {"run /batch/heizung-aus"},
+       "lpt 888",
+       "lpt 888 1"},
+      {"BATCH files moved",
+       [](Targets& t) { t.Batch(); },
        [](Targets& t) {
          t.f.Edit55->UserType(u"/neu/heizung-aus"_s);
          t.f.Edit55->Leave();
        },
-       {"run /batch/heizung-aus"}, "run /", "run /batch/pumpe-aus"},
-      {"reset to the standard settings (USB)", [](Targets& t) { t.Lpt(); },
+       {"run /batch/heizung-aus"},
+       "run /",
+       "run /batch/pumpe-aus"},
+      {"reset to the standard settings (USB)",
+       [](Targets& t) { t.Lpt(); },
        [](Targets& t) {
          t.k.dialogs.Answer(mrOk);
          t.f.Button2->Click();
        },
-       {"lpt 888 0"}, "denkovi 0", "denkovi 0 02"},
+       {"lpt 888 0"},
+       "denkovi 0",
+       "denkovi 0 02"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,8 +214,7 @@ TEST(OutputTargets, ThePlaceLeftGetsEverythingOffBeforeTheNewOneGetsAnything) {
     }
     EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + std::ssize(c.oldOff)), c.oldOff)
         << ::testing::PrintToString(got);
-    for (size_t i = c.oldOff.size(); i < got.size(); ++i)
-      EXPECT_EQ(got[i].rfind(c.newPrefix, 0), 0u) << got[i];
+    for (size_t i = c.oldOff.size(); i < got.size(); ++i) EXPECT_EQ(got[i].rfind(c.newPrefix, 0), 0u) << got[i];
     EXPECT_EQ(got.back(), c.newLast);
     EXPECT_TRUE(t.k.dialogs.ErrorBoxTexts().empty());
   }
@@ -230,8 +262,8 @@ TEST(OutputTargets, ASettingTheInterfaceDoesNotUseSwitchesNothingOff) {
   for (const Case& c : std::vector<Case>{
            {"board type under LPT", [](Targets& t) { t.Lpt(); },
             [](Targets& t) { t.f.ComboBox2->UserPick(u"KMTronic"_s); }, "lpt 888 1"},
-           {"COM port under LPT", [](Targets& t) { t.Lpt(); },
-            [](Targets& t) { t.f.ComboBox7->UserPick(u"COM4"_s); }, "lpt 888 1"},
+           {"COM port under LPT", [](Targets& t) { t.Lpt(); }, [](Targets& t) { t.f.ComboBox7->UserPick(u"COM4"_s); },
+            "lpt 888 1"},
            {"LPT port under Denkovi", [](Targets&) {}, [](Targets& t) { t.f.ComboBox8->UserPick(u"632"_s); },
             "denkovi 0 02"},
            {"COM port under Denkovi", [](Targets&) {}, [](Targets& t) { t.f.ComboBox7->UserPick(u"COM4"_s); },

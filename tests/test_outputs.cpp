@@ -17,12 +17,14 @@
 namespace {
 
 TEST(OutputRules, SumIsArithmeticNotBitwise) {
-  struct Case { int stirrer, heating, alarm, relay4, sum; };
+  struct Case {
+    int stirrer, heating, alarm, relay4, sum;
+  };
   for (const Case& c : std::vector<Case>{
-           {0, 1, 128, 8, 137},          // heating, alarm and channel 4 on, default weights
+           {0, 1, 128, 8, 137},  // heating, alarm and channel 4 on, default weights
            {0, 0, 0, 0, 0},
            {2, 1, 128, 8, 139},
-           {1, 1, 0, 0, 2},              // two channels on one weight carry into the next bit
+           {1, 1, 0, 0, 2},  // two channels on one weight carry into the next bit
            {256, 1, 0, 0, 257},
            {-1, 0, 0, 0, -1},
            {INT_MAX, 1, 0, 0, INT_MIN},  // typed-in weights wrap, never undefined
@@ -33,7 +35,10 @@ TEST(OutputRules, SumIsArithmeticNotBitwise) {
 }
 
 TEST(OutputRules, PortByteIsTheLowEightBitsOfTheSum) {
-  struct Case { int sum; uint8_t byte; };
+  struct Case {
+    int sum;
+    uint8_t byte;
+  };
   for (const Case& c : std::vector<Case>{
            {137, 137}, {0, 0}, {255, 255}, {256, 0}, {257, 1}, {384, 128}, {-1, 255}, {INT_MIN, 0}, {INT_MAX, 255}})
     EXPECT_EQ(LptDataByte(c.sum), c.byte) << c.sum;
@@ -41,10 +46,14 @@ TEST(OutputRules, PortByteIsTheLowEightBitsOfTheSum) {
 
 TEST(OutputRules, WriterFollowsTheExactInterfaceAndCardTexts) {
   using W = TOutputWriter;
-  struct Case { const char* iface; const char* card; W writer; };
+  struct Case {
+    const char* iface;
+    const char* card;
+    W writer;
+  };
   for (const Case& c : std::vector<Case>{
            {"LPT", "Denkovi", W::owLpt},
-           {"LPT", "", W::owLpt},             // the card type matters only for USB
+           {"LPT", "", W::owLpt},  // the card type matters only for USB
            {"BATCH", "KMTronic", W::owBatch},
            {"USB", "KMTronic", W::owKmtronic},
            {"USB", "Denkovi", W::owDenkovi},
@@ -125,10 +134,14 @@ TEST_F(Outputs, ParallelPortGetsTheByteOnEveryCallChangedOrNot) {
 }
 
 TEST_F(Outputs, ParallelPortShowsTheSumAndWritesItsLowByte) {
-  struct Case { int stirrer, heating, alarm, relay4; const char* status; uint8_t byte; };
+  struct Case {
+    int stirrer, heating, alarm, relay4;
+    const char* status;
+    uint8_t byte;
+  };
   for (const Case& c : std::vector<Case>{
            {2, 1, 128, 8, "139", 139},
-           {0, 1, 0, 1, "2", 2},      // same weight twice: the wrong data line goes high
+           {0, 1, 0, 1, "2", 2},  // same weight twice: the wrong data line goes high
            {0, 0, 0, 0, "0", 0},
            {256, 1, 0, 0, "257", 1},  // only the low 8 bits reach the port
            {256, 0, 0, 0, "256", 0},
@@ -172,7 +185,12 @@ TEST_F(Outputs, OtherInterfacesShowTheirBoxesAndLeaveThePortAlone) {
   PseudoTerminal board;
   ASSERT_TRUE(board.ok());
   k.ftdi.boards.insert(2);
-  struct Case { const char* iface; const char* card; const char* status; QString port; };
+  struct Case {
+    const char* iface;
+    const char* card;
+    const char* status;
+    QString port;
+  };
   for (const Case& c : std::vector<Case>{
            {"BATCH", "Denkovi", "off", ""},
            {"USB", "KMTronic", "USB", board.path()},
@@ -194,10 +212,19 @@ TEST_F(Outputs, OtherInterfacesShowTheirBoxesAndLeaveThePortAlone) {
 }
 
 TEST_F(Outputs, UnmatchedTextsWriteNothingAndKeepBothBoxes) {
-  struct Case { const char* iface; const char* card; };
-  for (const Case& c : std::vector<Case>{
-           {"lpt", "Denkovi"}, {"LPT ", "Denkovi"}, {"Batch", "Denkovi"}, {"usb", "KMTronic"}, {"", "Denkovi"},
-           {"USB", "denkovi"}, {"USB", "KMTRONIC"}, {"USB", ""}, {"USB", "Denkovi "}}) {
+  struct Case {
+    const char* iface;
+    const char* card;
+  };
+  for (const Case& c : std::vector<Case>{{"lpt", "Denkovi"},
+                                         {"LPT ", "Denkovi"},
+                                         {"Batch", "Denkovi"},
+                                         {"usb", "KMTronic"},
+                                         {"", "Denkovi"},
+                                         {"USB", "denkovi"},
+                                         {"USB", "KMTRONIC"},
+                                         {"USB", ""},
+                                         {"USB", "Denkovi "}}) {
     Lpt();
     Set(0, 1, 0, 0);
     f.WriteOutputs();
@@ -285,7 +312,10 @@ TEST(ParportDevice, IsTheOneWhoseBaseAddressIsThePortsFirstNumber) {
   proc.Port("parport3", QByteArray());  // no base-addr
   proc.Port("parport4", "956\t1980\n");
   proc.Port("parportx", "278\t-1\n");
-  struct Case { uint16_t port; std::optional<QString> device; };
+  struct Case {
+    uint16_t port;
+    std::optional<QString> device;
+  };
   for (const Case& c : std::vector<Case>{{888, "/dev/parport1"},
                                          {632, "/dev/parport0"},
                                          {956, "/dev/parport4"},
@@ -341,10 +371,10 @@ TEST_F(Parport, ClaimedAtTheFirstWriteAndAgainOnlyWhenThePortChanges) {
     EXPECT_TRUE(port.Out32(632, 1));
     EXPECT_TRUE(port.Out32(888, 2));
   }
-  EXPECT_EQ(driver.calls, (std::vector<std::string>{"open /d/parport0=3", "claim 3", "data 3 137", "data 3 0",
-                                                    "release 3", "close 3", "open /d/parport1=4", "claim 4", "data 4 1",
-                                                    "release 4", "close 4", "open /d/parport0=5", "claim 5", "data 5 2",
-                                                    "release 5", "close 5"}));
+  EXPECT_EQ(driver.calls,
+            (std::vector<std::string>{"open /d/parport0=3", "claim 3", "data 3 137", "data 3 0", "release 3", "close 3",
+                                      "open /d/parport1=4", "claim 4", "data 4 1", "release 4", "close 4",
+                                      "open /d/parport0=5", "claim 5", "data 5 2", "release 5", "close 5"}));
 }
 
 TEST_F(Parport, WhereTheDriverFailsTheRawPortIsTriedAndOnlyAByteThatLeftCountsAsWritten) {
@@ -357,9 +387,17 @@ TEST_F(Parport, WhereTheDriverFailsTheRawPortIsTriedAndOnlyAByteThatLeftCountsAs
   for (const Case& c : std::vector<Case>{
            {"no device for the port", 956, true, true, true, {"raw 956 9"}},
            {"device not to be opened (not in group lp)", 888, false, true, true, {"open /d/parport0=-1", "raw 888 9"}},
-           {"port claimed by another program", 888, true, false, true,
+           {"port claimed by another program",
+            888,
+            true,
+            false,
+            true,
             {"open /d/parport0=3", "claim 3", "close 3", "raw 888 9"}},
-           {"write refused", 888, true, true, false,
+           {"write refused",
+            888,
+            true,
+            true,
+            false,
             {"open /d/parport0=3", "claim 3", "data 3 9", "release 3", "close 3", "raw 888 9"}},
        }) {
     for (bool raw : {false, true}) {

@@ -134,7 +134,12 @@ TEST_F(Dialogs, MessageDialogsFollowTheConventions) {
       {mtInformation, {mbOK}, "Informationen", {"OK"}, mrOk, mrOk},
       {mtWarning, {mbYes, mbNo}, "Warnung", {"&Ja", "&Nein"}, mrYes, mrNo},
       {mtInformation, {mbOK, mbCancel}, "Informationen", {"OK", "Abbrechen"}, mrOk, mrCancel},
-      {mtWarning, {mbAbort, mbOK, mbRetry, mbIgnore}, "Warnung", {"OK", "&Abbrechen", "&Wiederholen", "&Ignorieren"}, mrOk, mrOk},
+      {mtWarning,
+       {mbAbort, mbOK, mbRetry, mbIgnore},
+       "Warnung",
+       {"OK", "&Abbrechen", "&Wiederholen", "&Ignorieren"},
+       mrOk,
+       mrOk},
   };
   for (const Case& c : cases) {
     const DialogRequest r = BuildMessageDlg("x", c.type, c.buttons, 370, 270);
@@ -175,12 +180,13 @@ TEST_F(Dialogs, ErrorBoxAddsAFullStopUnlessTheTextEndsInOne) {
   struct Case {
     QString text, shown;
   };
-  for (const Case& c : std::vector<Case>{{"Datei nicht gefunden", "Datei nicht gefunden."},
-                                         {"Fertig.", "Fertig."},
-                                         {"Listenindex überschreitet das Maximum (-1)", "Listenindex überschreitet das Maximum (-1)"},
-                                         {"Wert -", "Wert -"},
-                                         {"Zahl 5", "Zahl 5."},
-                                         {"", "."}})
+  for (const Case& c :
+       std::vector<Case>{{"Datei nicht gefunden", "Datei nicht gefunden."},
+                         {"Fertig.", "Fertig."},
+                         {"Listenindex überschreitet das Maximum (-1)", "Listenindex überschreitet das Maximum (-1)"},
+                         {"Wert -", "Wert -"},
+                         {"Zahl 5", "Zahl 5."},
+                         {"", "."}})
     EXPECT_EQ(ErrorBoxText(c.text), c.shown) << c.text.toStdString();
 }
 

@@ -30,15 +30,13 @@ TEST(ProcessLogLine, EightFieldsEachEndedBySemicolon) {
       {{morning, 0, 0, 0, true, 0.0L, 0.0L}, "01.01.2000;09:30:10;0;0;0;1;0;0;"},
       // Midnight and the last second of a day, single-digit day and month in two digits.
       {{EncodeDateTime(2024, 3, 5, 0, 0, 0, 0), 0, 0, 0, false, 21.0L, 0.0L}, "05.03.2024;00:00:00;0;0;0;0;21;0;"},
-      {{EncodeDateTime(2024, 12, 31, 23, 59, 59, 0), 0, 0, 0, false, 21.0L, 0.0L},
-       "31.12.2024;23:59:59;0;0;0;0;21;0;"},
+      {{EncodeDateTime(2024, 12, 31, 23, 59, 59, 0), 0, 0, 0, false, 21.0L, 0.0L}, "31.12.2024;23:59:59;0;0;0;0;21;0;"},
       // A tick a little before the full second is still within that second.
       {{EncodeDateTime(2024, 12, 31, 23, 59, 59, 999), 0, 0, 0, false, 21.0L, 0.0L},
        "31.12.2024;23:59:59;0;0;0;0;21;0;"},
       // Negative and long values: general format, 15 significant digits.
       {{morning, 0, 0, 0, false, -0.5L, 10.0L}, "01.01.2000;09:30:10;0;0;0;0;-0.5;10;"},
-      {{morning, 0, 0, 0, false, 65.12345678901234567L, 100.0L},
-       "01.01.2000;09:30:10;0;0;0;0;65.1234567890123;100;"},
+      {{morning, 0, 0, 0, false, 65.12345678901234567L, 100.0L}, "01.01.2000;09:30:10;0;0;0;0;65.1234567890123;100;"},
       {{morning, 0, 0, 0, false, 1.0L / 3.0L, 65.0L}, "01.01.2000;09:30:10;0;0;0;0;0.333333333333333;65;"},
   };
   for (const Case& c : cases) {
@@ -89,8 +87,8 @@ TEST_F(ProcessLog, ALineEveryPeriodFromOnePeriodAfterTheStart) {
   f.LogTextFile.Append();
   EXPECT_EQ(QFileInfo(LogPath()).size(), 0) << "no line at the start itself";
   k.advance(7s);
-  EXPECT_EQ(StopAndReadLines(), (QStringList{"01.01.2000;09:30:10;1;0;0;0;21.0625;50;",
-                                             "01.01.2000;09:30:15;1;0;0;0;21.0625;50;"}));
+  EXPECT_EQ(StopAndReadLines(),
+            (QStringList{"01.01.2000;09:30:10;1;0;0;0;21.0625;50;", "01.01.2000;09:30:15;1;0;0;0;21.0625;50;"}));
   EXPECT_EQ(LogFiles(), QStringList{"log_Pils_01012000093005.log"});
 }
 
@@ -210,7 +208,8 @@ TEST_F(ProcessLog, AFailingWriteStopsNeitherTheRunNorTheHeatingAndIsShownOncePer
   f.BitBtn1->Click();
   k.advance(1min);
   const std::vector<QString> boxes = k.dialogs.ErrorBoxTexts();
-  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "Log-Datei kann nicht geschrieben werden: Zu wenig Speicherplatz."), 2);
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "Log-Datei kann nicht geschrieben werden: Zu wenig Speicherplatz."),
+            2);
 }
 
 // Caps the size of every file this process writes, as a disk that is full would; the cap is

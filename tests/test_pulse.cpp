@@ -84,7 +84,7 @@ TEST_F(Pulses, EachHandlerSwitchesWritesAndHandsOverWithOrWithoutItsPicture) {
       if (missing) gone.emplace(*this, relative);
       f.Outputs = {};
       f.Outputs.*c.output = c.bit ? 0 : 99;  // the opposite of what the handler sets
-      (f.*c.own)->SetEnabled(true);           // as when it fires
+      (f.*c.own)->SetEnabled(true);          // as when it fires
       (f.*c.partner)->SetEnabled(false);
       const size_t writes = port.writes.size(), boxes = ErrorBoxes().size();
 
@@ -142,17 +142,31 @@ TEST(PulsePhases, HeatingAndTheThreeAlarmModes) {
          f.TimerHAus->SetInterval(8000);
          f.TimerHEin->SetInterval(10000);
        },
-       &TForm1::TimerHEinTimer, 1, 40s, {{0, true}, {8000, false}, {18000, true}, {26000, false}, {36000, true}}},
-      {"Alarm pulsen: 1 s on, 4 s off", [](TForm1&) {}, &TForm1::TimerAEinTimer, 128, 12s,
+       &TForm1::TimerHEinTimer,
+       1,
+       40s,
+       {{0, true}, {8000, false}, {18000, true}, {26000, false}, {36000, true}}},
+      {"Alarm pulsen: 1 s on, 4 s off",
+       [](TForm1&) {},
+       &TForm1::TimerAEinTimer,
+       128,
+       12s,
        {{0, true}, {1000, false}, {5000, true}, {6000, false}, {10000, true}, {11000, false}}},
       {"Alarm still: on for the shortest period, then off until confirmed",
-       [](TForm1& f) { f.Button1->Click(); }, &TForm1::TimerAEinTimer, 128, 3600s, {{0, true}, {1, false}}},
+       [](TForm1& f) { f.Button1->Click(); },
+       &TForm1::TimerAEinTimer,
+       128,
+       3600s,
+       {{0, true}, {1, false}}},
       {"Alarm aktiv: on until confirmed",
        [](TForm1& f) {
          f.Button1->Click();
          f.Button1->Click();
        },
-       &TForm1::TimerAEinTimer, 128, 3600s, {{0, true}}},
+       &TForm1::TimerAEinTimer,
+       128,
+       3600s,
+       {{0, true}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -283,7 +297,7 @@ TEST_F(Pulses, PictureErrorsDuringAModalDialogAreShownOnceAfterIt) {
   EXPECT_EQ(port.Edges(128, t0).size(), 24u) << "the alarm pulsed on and off all along";
   ASSERT_EQ(ErrorBoxes().size(), 2u) << "one box for each missing picture";
   EXPECT_EQ(ErrorBoxes(), (std::vector<QString>{PictureError(QStringLiteral("Graphics\\Alarm-ein.bmp")),
-                                               PictureError(QStringLiteral("Graphics\\Alarm-aus.bmp"))}));
+                                                PictureError(QStringLiteral("Graphics\\Alarm-aus.bmp"))}));
 }
 
 }  // namespace

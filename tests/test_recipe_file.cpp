@@ -26,7 +26,9 @@ QList<QByteArray> Lines(const QString& path) {
 // The first-start recipe as file lines, without line ends.
 QList<QByteArray> FirstStartLines() {
   QList<QByteArray> l;
-  for (int i = 0; i < 10; ++i) l << "20" << "60";
+  for (int i = 0; i < 10; ++i)
+    l << "20"
+      << "60";
   for (int i = 0; i < 20; ++i) l << "60";
   for (int i = 0; i < 30; ++i) l << "FALSE";
   for (int i = 0; i < 10; ++i) l << "";
@@ -57,9 +59,18 @@ std::vector<std::string> ErrorBoxes(const Kettle& k) {
 }  // namespace
 
 TEST(RecipeLines, ReadBooleansInAnyCaseAndAsNumbers) {
-  struct Case { const char* text; bool ticked; };
-  for (auto [text, ticked] : std::vector<Case>{{"TRUE", true}, {"True", true}, {"true", true}, {"1", true},
-                                               {"-2.5", true}, {"0", false}, {"FALSE", false}, {"false", false}}) {
+  struct Case {
+    const char* text;
+    bool ticked;
+  };
+  for (auto [text, ticked] : std::vector<Case>{{"TRUE", true},
+                                               {"True", true},
+                                               {"true", true},
+                                               {"1", true},
+                                               {"-2.5", true},
+                                               {"0", false},
+                                               {"FALSE", false},
+                                               {"false", false}}) {
     QList<QByteArray> lines = FirstStartLines();
     lines[40] = text;
     EXPECT_EQ(ParseRecipe(Read(lines))[0].Enabled, ticked) << text;
@@ -67,7 +78,10 @@ TEST(RecipeLines, ReadBooleansInAnyCaseAndAsNumbers) {
 }
 
 TEST(RecipeLines, ABadBooleanNamesTheLineText) {
-  struct Case { int line; const char* text; };
+  struct Case {
+    int line;
+    const char* text;
+  };
   for (auto [line, text] : std::vector<Case>{{41, ""}, {50, "ja"}, {61, "TRUE "}, {70, "wahr"}}) {
     QList<QByteArray> lines = FirstStartLines();
     lines[line - 1] = text;
@@ -104,21 +118,45 @@ TEST(RecipeLines, TemperatureAndDurationAlternateThenFieldByField) {
   TRecipe r;
   for (int i = 1; i <= 10; ++i) {
     TRest& x = r[i - 1];
-    x = {QString("T%1").arg(i), QString("D%1").arg(i), QString("N%1").arg(i), QString("F%1").arg(i), i == 1, i == 2,
-         i == 3, QString("C%1").arg(i), QString("R%1").arg(i), QString("M%1").arg(i)};
+    x = {QString("T%1").arg(i),
+         QString("D%1").arg(i),
+         QString("N%1").arg(i),
+         QString("F%1").arg(i),
+         i == 1,
+         i == 2,
+         i == 3,
+         QString("C%1").arg(i),
+         QString("R%1").arg(i),
+         QString("M%1").arg(i)};
   }
   const QStringList lines = RecipeLines(r);
   ASSERT_EQ(lines.size(), 100);
-  struct Case { int line; const char* text; };
-  for (auto [line, text] : std::vector<Case>{{1, "T1"}, {2, "D1"}, {3, "T2"}, {20, "D10"}, {21, "N1"}, {31, "F1"},
-                                             {41, "TRUE"}, {42, "FALSE"}, {52, "TRUE"}, {63, "TRUE"}, {71, "C1"},
-                                             {90, "R10"}, {100, "M10"}})
+  struct Case {
+    int line;
+    const char* text;
+  };
+  for (auto [line, text] : std::vector<Case>{{1, "T1"},
+                                             {2, "D1"},
+                                             {3, "T2"},
+                                             {20, "D10"},
+                                             {21, "N1"},
+                                             {31, "F1"},
+                                             {41, "TRUE"},
+                                             {42, "FALSE"},
+                                             {52, "TRUE"},
+                                             {63, "TRUE"},
+                                             {71, "C1"},
+                                             {90, "R10"},
+                                             {100, "M10"}})
     EXPECT_EQ(lines[line - 1], text) << line;
   EXPECT_EQ(ParseRecipe(std::vector<std::optional<QString>>(lines.begin(), lines.end()))[4].Name, "R5");
 }
 
 TEST(RecipeName, IsTheFileNameWithoutFolderAndLastExtension) {
-  struct Case { const char* path; const char* name; };
+  struct Case {
+    const char* path;
+    const char* name;
+  };
   for (auto [path, name] : std::vector<Case>{{"/x/Rezepte/Helles.rzt", "Helles"},
                                              {"/x/Weizen.hell.rzt", "Weizen.hell"},
                                              {"/x/Ohne", "Ohne"},
@@ -260,8 +298,8 @@ TEST_F(RecipeButtons, ABadFileLeavesTheTableAndTheNameAsTheyWere) {
 TEST_F(RecipeButtons, ASettingsFileLoadsAsARecipe) {
   QList<QByteArray> lines = FirstStartLines();
   lines[80] = "Einmaischen";
-  for (const char* option : {"Alarm still", "FALSE", "FALSE", "FALSE", "FALSE", "FALSE", "ETA", "TRUE", "FALSE",
-                             "FALSE", "20"})
+  for (const char* option :
+       {"Alarm still", "FALSE", "FALSE", "FALSE", "FALSE", "FALSE", "ETA", "TRUE", "FALSE", "FALSE", "20"})
     lines << option;
   Write(k.path("Setup/settings.txt"), FileOf(lines));
   Load(k.path("Setup/settings.txt"));

@@ -96,8 +96,8 @@ TEST(HeatingDecision, ComparesInExtendedPrecision) {
                                          {64.9999999999999999L, 0, hmPulsed},
                                          {64, 0.4999999999999999999L, hmPulsed},
                                          {64, 0.5L, hmGradientHold}}) {
-    const THeatingInputs in{.Target = 65, .Actual = c.actual, .Gradient = c.gradient, .PulseBand = 2,
-                            .GradientLimitSetting = 0.5L};
+    const THeatingInputs in{
+        .Target = 65, .Actual = c.actual, .Gradient = c.gradient, .PulseBand = 2, .GradientLimitSetting = 0.5L};
     EXPECT_EQ(Name(DecideHeating(in)), Name(c.expected)) << static_cast<double>(c.actual);
   }
 }
@@ -139,18 +139,12 @@ TEST(PulsePlan, IntervalsAndHandlerOfEachMode) {
     const char* plan;
   };
   const std::vector<Case> cases{
-      {hmContinuous, 8, 10, "900/9999999 on"},
-      {hmPulsed, 8, 10, "10000/8000 on"},
-      {hmPulsed, 1, 1, "1000/1000 on"},
-      {hmPulsed, 10, 0, "800/9999999 on"},
-      {hmPulsed, 0, 10, "9999999/800 on"},
-      {hmPulsed, 0, 0, "800/9999999 on"},
-      {hmPulsed, -5, 10, "9999999/800 on"},
-      {hmPulsed, 10, -3, "800/9999999 on"},
-      {hmPulsed, 20000, 10, "10000/9999999 on"},
-      {hmPulsed, INT_MAX, INT_MIN, "800/9999999 on"},
-      {hmGradientHold, 8, 10, "9999999/900 off"},
-      {hmTargetReached, 8, 10, "999/999 off, stopped"},
+      {hmContinuous, 8, 10, "900/9999999 on"},    {hmPulsed, 8, 10, "10000/8000 on"},
+      {hmPulsed, 1, 1, "1000/1000 on"},           {hmPulsed, 10, 0, "800/9999999 on"},
+      {hmPulsed, 0, 10, "9999999/800 on"},        {hmPulsed, 0, 0, "800/9999999 on"},
+      {hmPulsed, -5, 10, "9999999/800 on"},       {hmPulsed, 10, -3, "800/9999999 on"},
+      {hmPulsed, 20000, 10, "10000/9999999 on"},  {hmPulsed, INT_MAX, INT_MIN, "800/9999999 on"},
+      {hmGradientHold, 8, 10, "9999999/900 off"}, {hmTargetReached, 8, 10, "999/999 off, stopped"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Describe(HeatingPlan(c.mode, c.on, c.off)), c.plan) << Name(c.mode) << ' ' << c.on << '/' << c.off;
@@ -189,8 +183,14 @@ struct Brew {
     f.Timer1->SetEnabled(true);
     SetRest(f, 1, "65", "600");
     PickStartMode(f, "Temperaturunabhängig");
-    Settings({{f.ComboBox13, "2.0"}, {f.ComboBox25, "0.5"}, {f.ComboBox26, "0.5"}, {f.ComboBox29, "1.0"},
-              {f.ComboBox17, "8"}, {f.ComboBox18, "10"}, {f.ComboBox24, "10"}, {f.ComboBox23, "0"}});
+    Settings({{f.ComboBox13, "2.0"},
+              {f.ComboBox25, "0.5"},
+              {f.ComboBox26, "0.5"},
+              {f.ComboBox29, "1.0"},
+              {f.ComboBox17, "8"},
+              {f.ComboBox18, "10"},
+              {f.ComboBox24, "10"},
+              {f.ComboBox23, "0"}});
   }
   // Entered on the settings tab, then saved and taken over.
   void Settings(std::initializer_list<std::pair<TComboBox*, const char*>> values) {
@@ -216,8 +216,8 @@ struct Brew {
   bool Heating() const { return f.Outputs.HeatingOut != 0; }
   static std::string Timers(const TTimer* on, const TTimer* off) {
     std::ostringstream s;
-    s << "on-timer " << on->Interval() << (on->Enabled() ? " running" : " stopped") << ", off-timer "
-      << off->Interval() << (off->Enabled() ? " running" : " stopped");
+    s << "on-timer " << on->Interval() << (on->Enabled() ? " running" : " stopped") << ", off-timer " << off->Interval()
+      << (off->Enabled() ? " running" : " stopped");
     return s.str();
   }
   std::string HeatingTimers() const { return Timers(f.TimerHEin, f.TimerHAus); }
@@ -289,9 +289,9 @@ TEST(RegulatorAtTheKettle, ZeroPulseTimesOfTheTopBand) {
     const char* phases;
     const char* timers;
   };
-  for (const Case& c : std::vector<Case>{
-           {"10", "0", "on 60000", "on-timer 800 stopped, off-timer 9999999 running"},
-           {"0", "10", "on 800, off 59200", "on-timer 9999999 running, off-timer 800 stopped"}}) {
+  for (const Case& c :
+       std::vector<Case>{{"10", "0", "on 60000", "on-timer 800 stopped, off-timer 9999999 running"},
+                         {"0", "10", "on 800, off 59200", "on-timer 9999999 running, off-timer 800 stopped"}}) {
     Brew b;
     SetRest(b.f, 1, "95", "600");
     b.Settings({{b.f.ComboBox24, c.on}, {b.f.ComboBox23, c.off}});

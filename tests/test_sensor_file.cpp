@@ -14,7 +14,8 @@ namespace {
 
 QByteArray Lines(int count, const char* last = "x;21.0") {
   QByteArray out;
-  for (int i = 1; i < count; ++i) out += "01-01-2000 00:00:" + QByteArray::number(i % 60) + ";20." + QByteArray::number(i % 10) + "\r\n";
+  for (int i = 1; i < count; ++i)
+    out += "01-01-2000 00:00:" + QByteArray::number(i % 60) + ";20." + QByteArray::number(i % 10) + "\r\n";
   return out + last + "\r\n";
 }
 
@@ -112,9 +113,21 @@ TEST(ThermometerPicture, RoundsHalfToEvenWithin0To100) {
     long double temperature;
     int picture;
   };
-  for (const auto& [t, n] : std::vector<Case>{{21.0L, 21}, {21.5L, 22}, {22.5L, 22}, {0.5L, 0}, {2.5L, 2},
-                                              {21.4999L, 21}, {-0.04L, 0}, {-0.5L, 0}, {-3.0L, 0}, {99.5L, 100},
-                                              {100.0L, 100}, {100.4L, 100}, {150.0L, 100}, {1e30L, 100}, {-1e30L, 0}})
+  for (const auto& [t, n] : std::vector<Case>{{21.0L, 21},
+                                              {21.5L, 22},
+                                              {22.5L, 22},
+                                              {0.5L, 0},
+                                              {2.5L, 2},
+                                              {21.4999L, 21},
+                                              {-0.04L, 0},
+                                              {-0.5L, 0},
+                                              {-3.0L, 0},
+                                              {99.5L, 100},
+                                              {100.0L, 100},
+                                              {100.4L, 100},
+                                              {150.0L, 100},
+                                              {1e30L, 100},
+                                              {-1e30L, 0}})
     EXPECT_EQ(ThermometerPictureNumber(t), n) << double(t);
 }
 
@@ -127,14 +140,16 @@ TEST_F(SensorFile, LastLineAndCountFromTheEnd) {
   const std::vector<Case> cases{
       {"", 0, std::nullopt},
       {"a;1.5\r\nb;2.5\r\n", 2, "b;2.5"},
-      {"a;1.5\r\nb;2.5", 2, "b;2.5"},      // still being written: counts
+      {"a;1.5\r\nb;2.5", 2, "b;2.5"},  // still being written: counts
       {"a;1.5\nb;2.5\n", 2, "b;2.5"},
-      {"a;1.5\r\n\r\n", 2, ""},            // an empty line at the end is a line
+      {"a;1.5\r\n\r\n", 2, ""},  // an empty line at the end is a line
       {"\r\n", 1, ""},
       {"\n\n", 2, ""},
       {"b;2.5", 1, "b;2.5"},
       {"a;1.5\r\nb;2.5\r", 2, "b;2.5\r"},  // a CR without LF stays in the line
-      {"x;21.0 \xB0" "C\r\n", 1, QStringLiteral("x;21.0 °C")},
+      {"x;21.0 \xB0"
+       "C\r\n",
+       1, QStringLiteral("x;21.0 °C")},
       {Lines(100, "x;1"), 100, "x;1"},
       {Lines(101, "x;2"), 101, "x;2"},
       {Lines(5000, "x;3"), 101, "x;3"},  // counted only as far as it matters

@@ -14,8 +14,8 @@ TEST(SequencerRules, UnitFactorsTakeUnknownTextsAsHours) {
     const char* text;
     int rest, stirrer;
   };
-  for (const Case& c : std::vector<Case>{{"Minuten", 1, 60}, {"Stunden", 60, 3600}, {"Sekunden", 60, 1},
-                                         {"minuten", 60, 3600}, {"", 60, 3600}}) {
+  for (const Case& c : std::vector<Case>{
+           {"Minuten", 1, 60}, {"Stunden", 60, 3600}, {"Sekunden", 60, 1}, {"minuten", 60, 3600}, {"", 60, 3600}}) {
     EXPECT_EQ(RestTimeFactor(QString::fromUtf8(c.text)), c.rest) << c.text;
     EXPECT_EQ(StirrerTimeFactor(QString::fromUtf8(c.text)), c.stirrer) << c.text;
   }
@@ -107,8 +107,8 @@ TEST(SequencerRules, PulseBandByTarget) {
     long double target;
     int band;
   };
-  for (const Case& c : std::vector<Case>{{0.0L, 0}, {59.9L, 0}, {60.0L, 1}, {69.9L, 1}, {70.0L, 2},
-                                         {80.0L, 3}, {89.9L, 3}, {90.0L, 4}, {100.0L, 4}})
+  for (const Case& c : std::vector<Case>{
+           {0.0L, 0}, {59.9L, 0}, {60.0L, 1}, {69.9L, 1}, {70.0L, 2}, {80.0L, 3}, {89.9L, 3}, {90.0L, 4}, {100.0L, 4}})
     EXPECT_EQ(PulseBandIndex(c.target), c.band) << static_cast<double>(c.target);
 }
 
@@ -226,7 +226,7 @@ TEST_F(Sequencer, ExceedingRuleAlreadyMetStartsInTheTickOfStart) {
 TEST_F(Sequencer, ZeroRestHoldsTheRunUntilItsRuleIsMet) {
   SetRest(f, 1, "65", "0");
   SetRest(f, 2, "72", "30");
-  f.CheckBox11->SetChecked(true);  // brewer call on the zero rest
+  f.CheckBox11->SetChecked(true);     // brewer call on the zero rest
   f.MessageTimer->SetEnabled(false);  // the brewer-call poll held: the call waits for the test
   f.ActualTemperature = 60.0L;
   Start();

@@ -18,12 +18,12 @@ namespace {
 TEST(InterfaceGroup, OnlyTheExactNamesShowUsbOrLpt) {
   using G = TInterfaceGroup;
   for (const auto& [text, group] : std::vector<std::pair<QString, G>>{{u"USB"_s, G::igUsb},
-                                                                     {u"LPT"_s, G::igLpt},
-                                                                     {u"BATCH"_s, G::igBatch},
-                                                                     {u"usb"_s, G::igBatch},
-                                                                     {u"LPT "_s, G::igBatch},
-                                                                     {u"L"_s, G::igBatch},
-                                                                     {u""_s, G::igBatch}})
+                                                                      {u"LPT"_s, G::igLpt},
+                                                                      {u"BATCH"_s, G::igBatch},
+                                                                      {u"usb"_s, G::igBatch},
+                                                                      {u"LPT "_s, G::igBatch},
+                                                                      {u"L"_s, G::igBatch},
+                                                                      {u""_s, G::igBatch}})
     EXPECT_EQ(InterfaceGroupOf(text), group) << text.toStdString();
 }
 
@@ -153,8 +153,8 @@ TEST_F(SettingsTab, TheInterfaceShowsExactlyOneGroup) {
 }
 
 TEST_F(SettingsTab, TheBoardTypeShowsTheDeviceIndexOrTheComPort) {
-  for (const auto& [text, denkovi] : std::vector<std::pair<QString, bool>>{
-           {u"KMTronic"_s, false}, {u"Denkovi"_s, true}, {u"denkovi"_s, false}}) {
+  for (const auto& [text, denkovi] :
+       std::vector<std::pair<QString, bool>>{{u"KMTronic"_s, false}, {u"Denkovi"_s, true}, {u"denkovi"_s, false}}) {
     SCOPED_TRACE(text.toStdString());
     f.ComboBox2->UserType(text);
     EXPECT_EQ(f.ComboBox16->Visible(), denkovi);
@@ -300,7 +300,10 @@ TEST_F(SettingsTab, AResetWithAShortStandardFileChangesNothing) {
   standard[1] = u"Steuerung über \"BATCH\", \"USB oder \"LPT\";BATCH"_s;
   standard[35] = u"Batchwiederholung;1"_s;
   standard[43] = u"Rastbegin temperaturabhängig;0"_s;
-  struct Case { int lines; const char* box; };
+  struct Case {
+    int lines;
+    const char* box;
+  };
   for (auto [lines, box] : std::vector<Case>{{46, "Listenindex überschreitet das Maximum (46)"},
                                              {44, "Listenindex überschreitet das Maximum (44)"},
                                              {0, "Listenindex überschreitet das Maximum (0)"}}) {

@@ -18,7 +18,9 @@ static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-QString SourceFile(const char* relative) { return QStringLiteral(ZYMATRON_SOURCE_DIR "/data/") + QLatin1String(relative); }
+QString SourceFile(const char* relative) {
+  return QStringLiteral(ZYMATRON_SOURCE_DIR "/data/") + QLatin1String(relative);
+}
 
 QStringList LinesOf(const QByteArray& bytes) {
   QStringList lines = FromCp1252(bytes).split(u"\r\n"_s);
@@ -97,8 +99,10 @@ TEST_F(SetupFile, FormDefaultsAreTheStandardExceptDeviceIndexAndRelayNumbers) {
   EXPECT_EQ(ErrorOf([&] { f.SaveSetupFile(file); }), "'' ist kein gültiger Integerwert");
   EXPECT_EQ(Saved(), With({{9, u""_s}, {12, u"1"_s}, {13, u"1"_s}, {14, u"1"_s}}));
   const QByteArray bytes = FileBytes(file);
-  EXPECT_TRUE(bytes.startsWith("Installationsverzeichnis;Standard\r\n"
-                               "Steuerung \xFC" "ber \"BATCH\", \"USB oder \"LPT\";USB\r\n"));
+  EXPECT_TRUE(
+      bytes.startsWith("Installationsverzeichnis;Standard\r\n"
+                       "Steuerung \xFC"
+                       "ber \"BATCH\", \"USB oder \"LPT\";USB\r\n"));
   EXPECT_TRUE(bytes.contains("\r\nUSB-Karten-Typ \"Denkovi\" oder \"KMTronic\";Denkovi\r\n"));
   EXPECT_TRUE(bytes.endsWith("\r\nLogging-Takt;5\x80\x80\x80Sekunden\r\n"));
 }
@@ -109,12 +113,19 @@ using Getter = std::function<QString(TForm1&)>;
 
 // Every value differs from its line's fallback, so a fallback shows.
 QStringList Distinct() {
-  std::map<int, QString> v{
-      {2, u"BATCH"_s}, {3, u"632"_s},  {4, u"4"_s},   {5, u"16"_s},  {6, u"32"_s},        {7, u"64"_s},
-      {8, u"KMTronic"_s}, {9, u"3"_s}, {10, u"COM5"_s}, {11, u"2"_s}, {12, u"3"_s},       {13, u"4"_s},
-      {14, u"1"_s},    {23, u"1.5"_s}, {34, u"1.2"_s}, {35, u"1.3"_s}, {36, u"1"_s},      {37, u"sensor.txt"_s},
-      {40, u"1"_s},    {41, u"2.5"_s}, {42, u"Pumpe"_s}, {43, u"1.7"_s}, {44, u"2"_s},    {45, u"Stunden"_s},
-      {46, u"Minuten"_s}, {47, u"30€€€Sekunden"_s}};
+  std::map<int, QString> v{{2, u"BATCH"_s},    {3, u"632"_s},
+                           {4, u"4"_s},        {5, u"16"_s},
+                           {6, u"32"_s},       {7, u"64"_s},
+                           {8, u"KMTronic"_s}, {9, u"3"_s},
+                           {10, u"COM5"_s},    {11, u"2"_s},
+                           {12, u"3"_s},       {13, u"4"_s},
+                           {14, u"1"_s},       {23, u"1.5"_s},
+                           {34, u"1.2"_s},     {35, u"1.3"_s},
+                           {36, u"1"_s},       {37, u"sensor.txt"_s},
+                           {40, u"1"_s},       {41, u"2.5"_s},
+                           {42, u"Pumpe"_s},   {43, u"1.7"_s},
+                           {44, u"2"_s},       {45, u"Stunden"_s},
+                           {46, u"Minuten"_s}, {47, u"30€€€Sekunden"_s}};
   for (int n = 15; n <= 22; ++n) v[n] = u"/opt/Brau€€€Skripte/%1.sh"_s.arg(n);
   for (int n = 24; n <= 33; ++n) v[n] = u"7"_s;
   return With(v);
@@ -123,17 +134,21 @@ QStringList Distinct() {
 TEST_F(SetupFile, AnUnusableLineGivesItsFallbackAndTheControlKeepsAUsableText) {
   struct Case {
     int line;
-    QString text;      // the whole line
-    Getter value;      // the variable, or the control for lines without one
+    QString text;  // the whole line
+    Getter value;  // the variable, or the control for lines without one
     QString fallback;
     Getter control = {};
     QString kept = {};  // the control's text from before
   };
   auto combo = [](TComboBox* TForm1::*c) { return Getter([c](TForm1& f) { return (f.*c)->Text(); }); };
   auto edit = [](TEdit* TForm1::*e) { return Getter([e](TForm1& f) { return (f.*e)->Text(); }); };
-  auto box = [](TCheckBox* TForm1::*b) { return Getter([b](TForm1& f) { return (f.*b)->Checked() ? u"ticked"_s : u"clear"_s; }); };
+  auto box = [](TCheckBox* TForm1::*b) {
+    return Getter([b](TForm1& f) { return (f.*b)->Checked() ? u"ticked"_s : u"clear"_s; });
+  };
   auto text = [](QString TSetupParameters::*v) { return Getter([v](TForm1& f) { return f.Setup.*v; }); };
-  auto integer = [](auto TSetupParameters::*v) { return Getter([v](TForm1& f) { return QString::number(f.Setup.*v); }); };
+  auto integer = [](auto TSetupParameters::*v) {
+    return Getter([v](TForm1& f) { return QString::number(f.Setup.*v); });
+  };
   auto real = [](long double TSetupParameters::*v) { return Getter([v](TForm1& f) { return Real(f.Setup.*v); }); };
   using S = TSetupParameters;
   using F = TForm1;
@@ -175,8 +190,8 @@ TEST_F(SetupFile, AnUnusableLineGivesItsFallbackAndTheControlKeepsAUsableText) {
       {35, u"Schalthysterese Heizung;-"_s, real(&S::HeatingHysteresis), u"0.5"_s, combo(&F::ComboBox26), u"1.3"_s},
       {36, u"Batchwiederholung;ja"_s, box(&F::CheckBox35), u"clear"_s},
       {37, u""_s, text(&S::TemperatureFileName), u"none"_s, edit(&F::Edit62), u"sensor.txt"_s},
-      {37, u"Temperatur-Textdatei;..\\Setup\\Setup.txt"_s, text(&S::TemperatureFileName), u"none"_s,
-       edit(&F::Edit62), u"sensor.txt"_s},
+      {37, u"Temperatur-Textdatei;..\\Setup\\Setup.txt"_s, text(&S::TemperatureFileName), u"none"_s, edit(&F::Edit62),
+       u"sensor.txt"_s},
       {37, u"Temperatur-Textdatei;/etc/passwd"_s, text(&S::TemperatureFileName), u"none"_s, edit(&F::Edit62),
        u"sensor.txt"_s},
       {40, u"Autostart Externe_Sensorsoftware.bat;"_s, box(&F::CheckBox40), u"clear"_s},
@@ -356,8 +371,13 @@ TEST_F(SetupFile, BlanksOfPathsAndTheLogIntervalTravelEscapedOtherLinesPlain) {
   f.ComboBox16->SetText(u"0"_s);
   f.SaveSetupFile(file);
   const QByteArray bytes = FileBytes(file);
-  EXPECT_TRUE(bytes.contains("\r\nBatch-Heizung-Ein;C:\\Program\x80\x80\x80" "Files\\Brau\\Heizung\x80\x80\x80" "Ein.bat\r\n"));
-  EXPECT_TRUE(bytes.contains("\r\nTemperatur-Textdatei;Kessel\x80\x80\x80" "1\\log.txt\r\n"));
+  EXPECT_TRUE(
+      bytes.contains("\r\nBatch-Heizung-Ein;C:\\Program\x80\x80\x80"
+                     "Files\\Brau\\Heizung\x80\x80\x80"
+                     "Ein.bat\r\n"));
+  EXPECT_TRUE(
+      bytes.contains("\r\nTemperatur-Textdatei;Kessel\x80\x80\x80"
+                     "1\\log.txt\r\n"));
   EXPECT_TRUE(bytes.contains("\r\nLogging-Takt;30\x80\x80\x80Sekunden\r\n"));
   EXPECT_TRUE(bytes.contains("\r\nUSB-Port;COM 3\r\n"));
   EXPECT_EQ(f.Setup.BatchHeatingOnFile, "C:\\Program Files\\Brau\\Heizung Ein.bat");
@@ -484,20 +504,20 @@ TEST_F(SetupFile, TheTakeOverStopsAtTheFirstUnusableTextAfterTheFileIsWritten) {
   };
   const std::vector<Case> cases{
       {[](TForm1& f) { f.ComboBox13->SetText(u"x"_s); }, u"'x' ist kein gültiger Gleitkommawert"_s,
-       [](TForm1& f) { return f.Setup.TemperatureFileName; }, [](TForm1& f) { return QString::number(f.Setup.PulseOn60); },
-       u"neu.txt"_s, u"5"_s},
-      {[](TForm1& f) { f.Edit62->SetText(u"../Setup/Setup.txt"_s); }, u"'../Setup/Setup.txt' ist kein gültiger Dateiname"_s,
-       [](TForm1& f) { return f.Setup.BatchAlarmOffFile; }, [](TForm1& f) { return Real(f.Setup.PulseBand); },
-       u"neu.bat"_s, u"2"_s},
-      {[](TForm1& f) { f.Edit62->SetText(u"C:\\Temp\\log.txt"_s); }, u"'C:\\Temp\\log.txt' ist kein gültiger Dateiname"_s,
-       [](TForm1& f) { return f.Setup.BatchAlarmOffFile; }, [](TForm1& f) { return Real(f.Setup.PulseBand); },
-       u"neu.bat"_s, u"2"_s},
+       [](TForm1& f) { return f.Setup.TemperatureFileName; },
+       [](TForm1& f) { return QString::number(f.Setup.PulseOn60); }, u"neu.txt"_s, u"5"_s},
+      {[](TForm1& f) { f.Edit62->SetText(u"../Setup/Setup.txt"_s); },
+       u"'../Setup/Setup.txt' ist kein gültiger Dateiname"_s, [](TForm1& f) { return f.Setup.BatchAlarmOffFile; },
+       [](TForm1& f) { return Real(f.Setup.PulseBand); }, u"neu.bat"_s, u"2"_s},
+      {[](TForm1& f) { f.Edit62->SetText(u"C:\\Temp\\log.txt"_s); },
+       u"'C:\\Temp\\log.txt' ist kein gültiger Dateiname"_s, [](TForm1& f) { return f.Setup.BatchAlarmOffFile; },
+       [](TForm1& f) { return Real(f.Setup.PulseBand); }, u"neu.bat"_s, u"2"_s},
       {[](TForm1& f) { f.ComboBox3->SetText(u""_s); }, u"'' ist kein gültiger Integerwert"_s,
-       [](TForm1& f) { return f.Setup.KmtronicComPort; }, [](TForm1& f) { return QString::number(f.Setup.UsbHeatingRelay); },
-       u"COM7"_s, u"1"_s},
+       [](TForm1& f) { return f.Setup.KmtronicComPort; },
+       [](TForm1& f) { return QString::number(f.Setup.UsbHeatingRelay); }, u"COM7"_s, u"1"_s},
       {[](TForm1& f) { f.ComboBox8->SetText(u"0x"_s); }, u"'0x' ist kein gültiger Integerwert"_s,
-       [](TForm1& f) { return f.Setup.HardwareInterface; }, [](TForm1& f) { return QString::number(f.Setup.LptHeatingBit); },
-       u"BATCH"_s, u"1"_s},
+       [](TForm1& f) { return f.Setup.HardwareInterface; },
+       [](TForm1& f) { return QString::number(f.Setup.LptHeatingBit); }, u"BATCH"_s, u"1"_s},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error.toStdString());

@@ -76,12 +76,9 @@ TEST(SetupFields, TheValueIsTheLastFieldAndALineWithoutFieldsHasNone) {
     std::optional<QString> value;
   };
   const std::vector<Case> cases{
-      {u"LPT-Port;632"_s, u"632"_s},
-      {u"Steuerung über \"BATCH\", \"USB oder \"LPT\";"_s, u""_s},
-      {u"LPT-Port 956"_s, u"956"_s},
-      {u"Batch-Heizung-Ein;\"C:\\My Files\\a.bat\""_s, u"C:\\My Files\\a.bat"_s},
-      {u""_s, std::nullopt},
-      {u"    "_s, std::nullopt},
+      {u"LPT-Port;632"_s, u"632"_s}, {u"Steuerung über \"BATCH\", \"USB oder \"LPT\";"_s, u""_s},
+      {u"LPT-Port 956"_s, u"956"_s}, {u"Batch-Heizung-Ein;\"C:\\My Files\\a.bat\""_s, u"C:\\My Files\\a.bat"_s},
+      {u""_s, std::nullopt},         {u"    "_s, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(SetupValue(c.line), c.value) << c.line.toStdString();
 }
@@ -112,9 +109,9 @@ TEST(RelayDigit, FirstCharacterMinusZeroInEightBits) {
     std::optional<uint8_t> relay;
   };
   const std::vector<Case> cases{
-      {u"1"_s, 1}, {u"2"_s, 2}, {u"3"_s, 3}, {u"4"_s, 4}, {u"12"_s, 1}, {u"9"_s, 9}, {u"0"_s, 0},
-      {u"/"_s, 255}, {u"A"_s, 17}, {u"ü"_s, 0xFC - 0x30}, {u"€"_s, 0x80 - 0x30}, {u" 3"_s, 240},
-      {u""_s, std::nullopt},
+      {u"1"_s, 1},           {u"2"_s, 2},    {u"3"_s, 3},           {u"4"_s, 4},  {u"12"_s, 1},
+      {u"9"_s, 9},           {u"0"_s, 0},    {u"/"_s, 255},         {u"A"_s, 17}, {u"ü"_s, 0xFC - 0x30},
+      {u"€"_s, 0x80 - 0x30}, {u" 3"_s, 240}, {u""_s, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(RelayDigit(c.text), c.relay) << c.text.toStdString();
 }
@@ -126,9 +123,12 @@ TEST(DenkoviBit, OddDataBitsForRelaysOneToThreeBitSevenOtherwise) {
 
 TEST(RestStartMode, SelectorTextsAndStoredNumbers) {
   const std::vector<std::pair<QString, int>> texts{
-      {u"Bei Rasttemperaturüberschreitung"_s, 1}, {u"Bei Rasttemperaturunterschreitung"_s, 2},
-      {u"Rastspezifisch"_s, 3},                   {u"Temperaturunabhängig"_s, 0},
-      {u"rastspezifisch"_s, 0},                   {u"Rastspezifisch "_s, 0},
+      {u"Bei Rasttemperaturüberschreitung"_s, 1},
+      {u"Bei Rasttemperaturunterschreitung"_s, 2},
+      {u"Rastspezifisch"_s, 3},
+      {u"Temperaturunabhängig"_s, 0},
+      {u"rastspezifisch"_s, 0},
+      {u"Rastspezifisch "_s, 0},
       {u""_s, 0},
   };
   for (const auto& [text, mode] : texts) EXPECT_EQ(RestStartModeOf(text), mode) << text.toStdString();

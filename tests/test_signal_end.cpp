@@ -28,9 +28,8 @@ TEST(EndOnASignal, NothingWaitsForAPersonAndEveryRelayEndsOff) {
     Kettle k;
     TForm1& f = *k.form;
     const std::pair<TEdit*, const char*> files[] = {
-        {f.Edit54, "heizung-ein"}, {f.Edit55, "heizung-aus"}, {f.Edit56, "ruehrwerk-ein"},
-        {f.Edit57, "ruehrwerk-aus"}, {f.Edit58, "pumpe-ein"}, {f.Edit59, "pumpe-aus"},
-        {f.Edit60, "alarm-ein"}, {f.Edit61, "alarm-aus"}};
+        {f.Edit54, "heizung-ein"}, {f.Edit55, "heizung-aus"}, {f.Edit56, "ruehrwerk-ein"}, {f.Edit57, "ruehrwerk-aus"},
+        {f.Edit58, "pumpe-ein"},   {f.Edit59, "pumpe-aus"},   {f.Edit60, "alarm-ein"},     {f.Edit61, "alarm-aus"}};
     for (auto [edit, name] : files) {
       edit->UserType("/batch/"_L1 + QString::fromLatin1(name));
       edit->Leave();

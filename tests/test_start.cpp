@@ -97,8 +97,9 @@ TEST_F(Start, TheLogIsCreatedEmptyNamedByRecipeAndThePress) {
     TDateTime pressed;
     const char* file;
   };
-  for (const Case& c : std::vector<Case>{{"noname", EncodeDateTime(2020, 2, 1, 14, 30, 5, 0), "log_noname_01022020143005.log"},
-                                         {"Weißbier", EncodeDateTime(2024, 12, 31, 9, 5, 0, 0), "log_Weißbier_31122024090500.log"}}) {
+  for (const Case& c :
+       std::vector<Case>{{"noname", EncodeDateTime(2020, 2, 1, 14, 30, 5, 0), "log_noname_01022020143005.log"},
+                         {"Weißbier", EncodeDateTime(2024, 12, 31, 9, 5, 0, 0), "log_Weißbier_31122024090500.log"}}) {
     SCOPED_TRACE(c.recipe);
     Kettle k;
     TForm1& f = *k.form;
@@ -175,8 +176,8 @@ TEST(Resume, GoesOnWhereThePauseStoppedAcrossTheTickWrap) {
     const char* heating;
     bool offPhase;
   };
-  for (const Case& c : std::vector<Case>{{"paused in the heating's on phase", false},
-                                         {"paused in the heating's off phase", true}}) {
+  for (const Case& c :
+       std::vector<Case>{{"paused in the heating's on phase", false}, {"paused in the heating's off phase", true}}) {
     SCOPED_TRACE(c.heating);
     Kettle k;
     TForm1& f = *k.form;
@@ -209,8 +210,8 @@ TEST(Resume, GoesOnWhereThePauseStoppedAcrossTheTickWrap) {
     EXPECT_TRUE(f.TimerKSet->Enabled());
     EXPECT_TRUE(f.Timer2->Enabled());
     const TForm1::TPausedTimers& p = f.PausedTimers;
-    for (bool flag : {p.TimerHEin, p.TimerHAus, p.TimerHSet, p.TimerREin, p.TimerRAus, p.TimerKEin, p.TimerKAus,
-                      p.TimerKSet})
+    for (bool flag :
+         {p.TimerHEin, p.TimerHAus, p.TimerHSet, p.TimerREin, p.TimerRAus, p.TimerKEin, p.TimerKAus, p.TimerKSet})
       EXPECT_FALSE(flag) << "resume clears the flags it acted on";
     EXPECT_NE(f.Outputs.StirrerOut, 0) << "the stirrer restarts";
     ASSERT_TRUE(f.TimerRAus->Enabled());

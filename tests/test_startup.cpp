@@ -152,7 +152,8 @@ TEST_F(Startup, AMissingOrShortSetupFileEndsStartUpWithOneErrorBox) {
          WriteFileBytes(t.SetupFile(), lines.mid(0, 46).join('\n') + '\n');
        },
        "Listenindex überschreitet das Maximum (46)"},
-      {"empty", [](ProgramFolder& t) { WriteFileBytes(t.SetupFile(), {}); }, "Listenindex überschreitet das Maximum (0)"},
+      {"empty", [](ProgramFolder& t) { WriteFileBytes(t.SetupFile(), {}); },
+       "Listenindex überschreitet das Maximum (0)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -30,8 +30,8 @@ QByteArray SettingsFile(const QList<QByteArray>& options) {
   return out;
 }
 
-const QList<QByteArray> kDefaults = {"Alarm pulsen", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "Gesamtrast",
-                                     "FALSE", "FALSE", "FALSE", "10"};
+const QList<QByteArray> kDefaults = {"Alarm pulsen", "TRUE",  "TRUE",  "TRUE",  "TRUE", "TRUE",
+                                     "Gesamtrast",   "FALSE", "FALSE", "FALSE", "10"};
 
 std::vector<std::string> ErrorBoxes(const Kettle& k) {
   std::vector<std::string> out;
@@ -92,7 +92,11 @@ TEST(SettingsSave, WritesTheTableAndTheOptionsAndSaysWhenItReplacesAFile) {
 }
 
 TEST(SettingsSave, TheTimedStartLinesKeepWhatTheLoadOrTheDialogLeft) {
-  struct Case { const char* what; QList<QByteArray> loaded; QList<QByteArray> saved; };
+  struct Case {
+    const char* what;
+    QList<QByteArray> loaded;
+    QList<QByteArray> saved;
+  };
   const std::vector<Case> cases{
       {"script 3, 40 s", {"FALSE", "FALSE", "TRUE", "40"}, {"FALSE", "FALSE", "TRUE", "40"}},
       {"script 1, no lead time", {"TRUE", "FALSE", "FALSE", ""}, {"TRUE", "FALSE", "FALSE", "10"}},
@@ -138,9 +142,14 @@ TEST(SettingsSave, WithoutTheSetupFolderItEndsWithTheError) {
 }
 
 TEST(SettingsLoad, TheLastTickedTimedStartScriptWins) {
-  struct Case { const char *a, *b, *c; int sensor; };
-  for (auto [a, b, c, sensor] : std::vector<Case>{{"TRUE", "FALSE", "TRUE", 3}, {"FALSE", "TRUE", "FALSE", 2},
-                                                  {"FALSE", "FALSE", "FALSE", 0}, {"true", "0", "0", 1}}) {
+  struct Case {
+    const char *a, *b, *c;
+    int sensor;
+  };
+  for (auto [a, b, c, sensor] : std::vector<Case>{{"TRUE", "FALSE", "TRUE", 3},
+                                                  {"FALSE", "TRUE", "FALSE", 2},
+                                                  {"FALSE", "FALSE", "FALSE", 0},
+                                                  {"true", "0", "0", 1}}) {
     QList<QByteArray> o = kDefaults;
     o[7] = a, o[8] = b, o[9] = c;
     EXPECT_EQ(TimedStartSensorOf(ParseProcessOptions([&] {
@@ -154,8 +163,8 @@ TEST(SettingsLoad, TheLastTickedTimedStartScriptWins) {
 }
 
 TEST(SettingsLoad, StartUpTakesTheTableAndTheOptions) {
-  QList<QByteArray> o = {"Alarm still", "FALSE", "FALSE", "FALSE", "TRUE", "FALSE", "Gesamtrast",
-                         "FALSE", "TRUE", "FALSE", "33"};
+  QList<QByteArray> o = {"Alarm still", "FALSE", "FALSE", "FALSE", "TRUE", "FALSE",
+                         "Gesamtrast",  "FALSE", "TRUE",  "FALSE", "33"};
   WithSettings s(SettingsFile(o));
   TForm1& f = s.f();
   EXPECT_TRUE(ErrorBoxes(s.k).empty());
@@ -207,7 +216,10 @@ TEST(SettingsLoad, ACaptionThatNamesNoAlarmModeKeepsTheAlarmPulsing) {
 }
 
 TEST(SettingsLoad, AFileCutShortEndsTheStartUpWithNothingOfItTaken) {
-  struct Case { int lines; const char* box; };
+  struct Case {
+    int lines;
+    const char* box;
+  };
   for (auto [count, box] : std::vector<Case>{{107, "'' ist kein gültiger boolescher Wert."},
                                              {103, "'' ist kein gültiger boolescher Wert."},
                                              {40, "'' ist kein gültiger boolescher Wert."}}) {

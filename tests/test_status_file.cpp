@@ -44,8 +44,7 @@ TEST(DisplayStatus, OneValuePerLineInTheFileOrder) {
       {{"64.3 °C", "66.0 °C", 0, 2, 0, 0, true, false, false}, {"64.3", "66.0", "0", "1", "0", "0", "aktiv"}},
       {{"64.3 °C", "66.0 °C", 0, 0, 8, 0, false, false, true}, {"64.3", "66.0", "0", "0", "1", "0", "pausiert"}},
       {{"64.3 °C", "66.0 °C", 0, 0, 0, 128, true, false, false}, {"64.3", "66.0", "0", "0", "0", "1", "aktiv"}},
-      {{"100.0 °C", "1.23E3 °C", 1, 2, 8, 128, true, false, false},
-       {"100.0", "1.23E3", "1", "1", "1", "1", "aktiv"}},
+      {{"100.0 °C", "1.23E3 °C", 1, 2, 8, 128, true, false, false}, {"100.0", "1.23E3", "1", "1", "1", "1", "aktiv"}},
       // The lines carry whatever the displays show; a caption too short for its unit leaves nothing.
       {{"°C", "", 0, 0, 0, 0, true, true, true}, {"", "", "0", "0", "0", "0", "aktiv", "inaktiv", "pausiert"}},
   };
@@ -57,8 +56,8 @@ TEST_F(StatusFile, WrittenByEveryTickInEachProcessState) {
     bool running, paused, stopped;
     const char* state;
   };
-  for (const auto& [running, paused, stopped, state] :
-       std::vector<Case>{{false, false, true, "inaktiv"}, {true, false, false, "aktiv"}, {false, true, false, "pausiert"}}) {
+  for (const auto& [running, paused, stopped, state] : std::vector<Case>{
+           {false, false, true, "inaktiv"}, {true, false, false, "aktiv"}, {false, true, false, "pausiert"}}) {
     k.form->ProcessRunning = running;
     k.form->ProcessPaused = paused;
     k.form->ProcessStopped = stopped;
@@ -99,9 +98,9 @@ TEST_F(StatusFile, OnlyEverMovedIntoPlaceDuringATick) {
     uint32_t mask;
     const char* name;
   };
-  const std::vector<Event> named{{IN_MODIFY, "modified"},        {IN_CLOSE_WRITE, "closed after writing"},
-                                 {IN_CREATE, "created"},         {IN_ATTRIB, "attributes changed"},
-                                 {IN_MOVED_FROM, "moved away"},  {IN_DELETE, "deleted"}};
+  const std::vector<Event> named{{IN_MODIFY, "modified"},       {IN_CLOSE_WRITE, "closed after writing"},
+                                 {IN_CREATE, "created"},        {IN_ATTRIB, "attributes changed"},
+                                 {IN_MOVED_FROM, "moved away"}, {IN_DELETE, "deleted"}};
   const uint32_t allowed = IN_MOVED_TO | IN_OPEN | IN_ACCESS | IN_CLOSE_NOWRITE;  // a reader may look
   for (const char* tick : {"the first tick, no file yet", "a later tick, over the last file"}) {
     SCOPED_TRACE(tick);

@@ -95,8 +95,18 @@ TEST_F(StopPause, TheEndMessageComesOnlyWithTheFirstStopAfterARun) {
   const std::vector<Case> cases{
       {"idle", [](Brew&) {}, 0},
       {"running", [](Brew& t) { t.StartRun(); }, 1},
-      {"paused", [](Brew& t) { t.StartRun(); t.f.BitBtn2->Click(); }, 1},
-      {"a run already stopped", [](Brew& t) { t.StartRun(); t.f.BitBtn3->Click(); }, 1},
+      {"paused",
+       [](Brew& t) {
+         t.StartRun();
+         t.f.BitBtn2->Click();
+       },
+       1},
+      {"a run already stopped",
+       [](Brew& t) {
+         t.StartRun();
+         t.f.BitBtn3->Click();
+       },
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
@@ -267,11 +277,8 @@ TEST_F(StopPause, EveryStepOfStopRunsWhateverOneThrows) {
     std::function<QString(Brew&)> error;
   };
   const std::vector<Case> cases{
-      {"status picture missing",
-       [](Brew& t) { QFile::remove(t.k.path("Graphics/Automatik-inaktiv.bmp")); },
-       [](Brew& t) {
-         return "Datei " + t.k.path("Graphics/Automatik-inaktiv.bmp") + " kann nicht geöffnet werden.";
-       }},
+      {"status picture missing", [](Brew& t) { QFile::remove(t.k.path("Graphics/Automatik-inaktiv.bmp")); },
+       [](Brew& t) { return "Datei " + t.k.path("Graphics/Automatik-inaktiv.bmp") + " kann nicht geöffnet werden."; }},
       {"log cannot be written at its close",
        [&fullDisk](Brew& t) {
          fullDisk = std::make_unique<FileCallRecorder>();
@@ -282,8 +289,7 @@ TEST_F(StopPause, EveryStepOfStopRunsWhateverOneThrows) {
        [](Brew&) { return QStringLiteral("Zu wenig Speicherplatz."); }},
       {"settings save fails", [](Brew& t) { t.f.ComboBox13->SetText("x"); },
        [](Brew&) { return QStringLiteral("'x' ist kein gültiger Gleitkommawert."); }},
-      {"outputs cannot be written",
-       [](Brew& t) { t.BreakThePort(); },
+      {"outputs cannot be written", [](Brew& t) { t.BreakThePort(); },
        [](Brew&) { return QStringLiteral("Port nicht erreichbar."); }},
   };
   for (const Case& c : cases) {
@@ -325,8 +331,17 @@ TEST_F(StopPause, PauseDoesNothingUnlessTheProcessRuns) {
   };
   const std::vector<Case> cases{
       {"idle", [](Brew&) {}},
-      {"paused", [](Brew& t) { t.StartRun(); t.f.BitBtn2->Click(); t.k.advance(5min); }},
-      {"stopped", [](Brew& t) { t.StartRun(); t.f.BitBtn3->Click(); }},
+      {"paused",
+       [](Brew& t) {
+         t.StartRun();
+         t.f.BitBtn2->Click();
+         t.k.advance(5min);
+       }},
+      {"stopped",
+       [](Brew& t) {
+         t.StartRun();
+         t.f.BitBtn3->Click();
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
@@ -407,9 +422,7 @@ TEST_F(StopPause, PauseCompletesWhateverOneStepThrows) {
     QString error;
   };
   const std::vector<Case> cases{
-      {"outputs cannot be written",
-       [](Brew& t) { t.BreakThePort(); },
-       "Port nicht erreichbar."},
+      {"outputs cannot be written", [](Brew& t) { t.BreakThePort(); }, "Port nicht erreichbar."},
       {"pause picture missing", [](Brew& t) { QFile::remove(t.k.path("Graphics/Automatik-pause.bmp")); }, {}},
   };
   for (const Case& c : cases) {
@@ -448,10 +461,10 @@ TEST(StopPauseUnderAFailingOffFile, TheOutputsEndOffAndTheFileRunsOnceItIsBack) 
       SCOPED_TRACE(std::string(op) + ' ' + file);
       Brew t;
       TForm1& f = t.f;
-      const std::pair<TEdit*, const char*> files[] = {
-          {f.Edit54, "heizung-ein"}, {f.Edit55, "heizung-aus"}, {f.Edit56, "ruehrwerk-ein"},
-          {f.Edit57, "ruehrwerk-aus"}, {f.Edit58, "pumpe-ein"}, {f.Edit59, "pumpe-aus"},
-          {f.Edit60, "alarm-ein"}, {f.Edit61, "alarm-aus"}};
+      const std::pair<TEdit*, const char*> files[] = {{f.Edit54, "heizung-ein"},   {f.Edit55, "heizung-aus"},
+                                                      {f.Edit56, "ruehrwerk-ein"}, {f.Edit57, "ruehrwerk-aus"},
+                                                      {f.Edit58, "pumpe-ein"},     {f.Edit59, "pumpe-aus"},
+                                                      {f.Edit60, "alarm-ein"},     {f.Edit61, "alarm-aus"}};
       for (auto [edit, name] : files) {
         edit->UserType("/batch/" + QString::fromLatin1(name));
         edit->Leave();

@@ -28,29 +28,40 @@ TEST(TotalsRules, FiguresOfTheWholeRecipe) {
   };
   const std::vector<TRestFigures> mash{{20, 50, 100}, {40, 65, 50}, {20, 78, 0}};
   for (const Case& c : std::vector<Case>{
-           {"rest 1 done, rest 2 half done, at 65.0", {40, mash, 20, 65.0L, 2.0L}, {80, 50, 78, 29, 6, 109, 46, 79, 57}},
-           {"heating halfway at 51.0: 13.5 rounds to 14", {40, mash, 20, 51.0L, 2.0L},
+           {"rest 1 done, rest 2 half done, at 65.0",
+            {40, mash, 20, 65.0L, 2.0L},
+            {80, 50, 78, 29, 6, 109, 46, 79, 57}},
+           {"heating halfway at 51.0: 13.5 rounds to 14",
+            {40, mash, 20, 51.0L, 2.0L},
             {80, 50, 78, 29, 14, 109, 54, 52, 50}},
-           {"weighted mean of exactly 49 shows 48", {51, {{49, 50, 100}, {51, 60, 0}}, 20, 60.0L, 1.0L},
+           {"weighted mean of exactly 49 shows 48",
+            {51, {{49, 50, 100}, {51, 60, 0}}, 20, 60.0L, 1.0L},
             {100, 48, 60, 40, 0, 140, 51, 100, 63}},
-           {"weighted mean of 41.7 shows 41", {7, {{5, 50, 100}, {7, 50, 0}}, 50, 50.0L, 1.0L},
+           {"weighted mean of 41.7 shows 41",
+            {7, {{5, 50, 100}, {7, 50, 0}}, 50, 50.0L, 1.0L},
             {12, 41, 50, 0, 0, 12, 7, 100, 41}},
            {"no rest ticked", {0, {}, 20, 21.0L, 2.0L}, {0, 100, 0, 0, 0, 0, 0, 100, 100}},
-           {"heating by 1 of 8 K: 12.5 rounds to 12", {0, {{0, 78, 0}}, 70, 71.0L, 1.0L},
+           {"heating by 1 of 8 K: 12.5 rounds to 12",
+            {0, {{0, 78, 0}}, 70, 71.0L, 1.0L},
             {0, 100, 78, 8, 7, 8, 7, 12, 12}},
-           {"heating by 3 of 8 K: 37.5 rounds to 38", {0, {{0, 78, 0}}, 70, 73.0L, 1.0L},
+           {"heating by 3 of 8 K: 37.5 rounds to 38",
+            {0, {{0, 78, 0}}, 70, 73.0L, 1.0L},
             {0, 100, 78, 8, 5, 8, 5, 38, 37}},
-           {"mash colder than at the start: progress below 0", {60, {{60, 78, 0}}, 50, 40.0L, 1.0L},
+           {"mash colder than at the start: progress below 0",
+            {60, {{60, 78, 0}}, 50, 40.0L, 1.0L},
             {60, 0, 78, 28, 38, 88, 98, -36, -12}},
-           {"minutes added: remaining above the durations", {25, {{20, 50, 0}}, 50, 50.0L, 1.0L},
+           {"minutes added: remaining above the durations",
+            {25, {{20, 50, 0}}, 50, 50.0L, 1.0L},
             {20, 0, 50, 0, 0, 20, 25, 100, -26}},
-           {"hot start above the highest rest", {20, {{20, 65, 0}}, 70, 72.0L, 2.0L},
+           {"hot start above the highest rest",
+            {20, {{20, 65, 0}}, 70, 72.0L, 2.0L},
             {20, 0, 65, 0, 0, 20, 20, 100, 0}},
            {"rate 0: no heating time", {40, mash, 20, 65.0L, 0.0L}, {80, 50, 78, 0, 0, 80, 40, 100, 50}},
            {"rate -0: no heating time", {40, mash, 20, 65.0L, -0.0L}, {80, 50, 78, 0, 0, 80, 40, 100, 50}},
            {"negative rate, mash below the rests", {40, mash, 20, 65.0L, -1.0L}, {80, 50, 78, 0, 0, 80, 40, 100, 50}},
            {"negative rate, mash above the rests", {40, mash, 20, 98.0L, -1.0L}, {80, 50, 78, 0, 20, 80, 60, 100, 24}},
-           {"a tiny rate holds the heating times in range", {40, mash, 20, 65.0L, 1e-30L},
+           {"a tiny rate holds the heating times in range",
+            {40, mash, 20, 65.0L, 1e-30L},
             {80, 50, 78, kMax32, kMax32, kMax32, kMax32, 0, 0}},
        }) {
     const TProcessTotals t = ComputeTotals(c.in);
@@ -74,8 +85,7 @@ TEST(TotalsRules, ViewCycle) {
                                          {"Gesamtprozess", "Minuten", "Gesamtprozess"},
                                          {"eta", "Minuten", "eta"},
                                          {"", "Minuten", ""}})
-    EXPECT_EQ(NextTotalsViewCaption(QString::fromUtf8(c.caption), QString::fromUtf8(c.unit)),
-              QString::fromUtf8(c.next))
+    EXPECT_EQ(NextTotalsViewCaption(QString::fromUtf8(c.caption), QString::fromUtf8(c.unit)), QString::fromUtf8(c.next))
         << c.caption << " in " << c.unit;
 }
 

@@ -20,9 +20,13 @@ using Bytes = std::vector<std::pair<int, uint8_t>>;
 const TChannelValues kDefaultBits{8, 2, 128, 32};
 
 TEST(UsbRules, DenkoviByteIsTheLowByteOfTheBitsOfTheChannelsOn) {
-  struct Case { TChannelValues bits, outputs; int sum; uint8_t byte; };
+  struct Case {
+    TChannelValues bits, outputs;
+    int sum;
+    uint8_t byte;
+  };
   for (const Case& c : std::vector<Case>{
-           {kDefaultBits, {0, 1, 0, 0}, 2, 0x02},            // heating on relay 1
+           {kDefaultBits, {0, 1, 0, 0}, 2, 0x02},  // heating on relay 1
            {kDefaultBits, {0, 0, 0, 0}, 0, 0x00},
            {kDefaultBits, {2, 1, 128, 8}, 170, 0xAA},        // all on: bits 1, 3, 5, 7
            {kDefaultBits, {-1, 0, 0, 7}, 40, 0x28},          // any value but 0 is on
@@ -37,7 +41,11 @@ TEST(UsbRules, DenkoviByteIsTheLowByteOfTheBitsOfTheChannelsOn) {
 }
 
 TEST(UsbRules, KmtronicSendsOneCommandPerChannelWithTheRelayNumberUnchanged) {
-  struct Case { TChannelRelays relays; TChannelValues outputs; QByteArray bytes; };
+  struct Case {
+    TChannelRelays relays;
+    TChannelValues outputs;
+    QByteArray bytes;
+  };
   for (const Case& c : std::vector<Case>{
            {{2, 1, 4, 3}, {0, 1, 0, 0}, QByteArray::fromHex("FF0200FF0101FF0400FF0300")},
            {{2, 1, 4, 3}, {0, 0, 0, 0}, QByteArray::fromHex("FF0200FF0100FF0400FF0300")},
@@ -55,14 +63,31 @@ TEST(UsbRules, KmtronicSendsOneCommandPerChannelWithTheRelayNumberUnchanged) {
 }
 
 TEST(SerialDevice, ComPortsAreUsbAdaptersAndOnlyDevicePathsPassAsTheyAre) {
-  struct Case { const char* name; std::optional<QString> device; };
+  struct Case {
+    const char* name;
+    std::optional<QString> device;
+  };
   for (const Case& c : std::vector<Case>{
-           {"COM1", u"/dev/ttyUSB0"_s}, {"COM3", u"/dev/ttyUSB2"_s}, {"com10", u"/dev/ttyUSB9"_s},
-           {"COM256", u"/dev/ttyUSB255"_s}, {"/dev/ttyS0", u"/dev/ttyS0"_s},
+           {"COM1", u"/dev/ttyUSB0"_s},
+           {"COM3", u"/dev/ttyUSB2"_s},
+           {"com10", u"/dev/ttyUSB9"_s},
+           {"COM256", u"/dev/ttyUSB255"_s},
+           {"/dev/ttyS0", u"/dev/ttyS0"_s},
            {"/dev/serial/by-id/usb-relay", u"/dev/serial/by-id/usb-relay"_s},
-           {"COM257", {}}, {"COM0", {}}, {"COM01", {}}, {"COM", {}}, {"COM3 ", {}}, {" COM3", {}},
-           {"COM3;reboot", {}}, {"COM-1", {}}, {"\\\\.\\COM3", {}}, {"", {}}, {"/etc/passwd", {}},
-           {"dev/ttyUSB0", {}}, {"../dev/ttyUSB0", {}}, {"Setup\\Setup.txt", {}},
+           {"COM257", {}},
+           {"COM0", {}},
+           {"COM01", {}},
+           {"COM", {}},
+           {"COM3 ", {}},
+           {" COM3", {}},
+           {"COM3;reboot", {}},
+           {"COM-1", {}},
+           {"\\\\.\\COM3", {}},
+           {"", {}},
+           {"/etc/passwd", {}},
+           {"dev/ttyUSB0", {}},
+           {"../dev/ttyUSB0", {}},
+           {"Setup\\Setup.txt", {}},
        })
     EXPECT_EQ(SerialDeviceFor(QString::fromUtf8(c.name)), c.device) << '"' << c.name << '"';
 }
@@ -70,9 +95,9 @@ TEST(SerialDevice, ComPortsAreUsbAdaptersAndOnlyDevicePathsPassAsTheyAre) {
 TEST(SerialDevice, OnlySerialAndPseudoTerminalsMayBeOpened) {
   for (const char* path : {"/dev/ttyUSB0", "/dev/ttyUSB12", "/dev/ttyS0", "/dev/ttyACM1", "/dev/ttyAMA0", "/dev/pts/3"})
     EXPECT_TRUE(IsSerialTerminalPath(QString::fromUtf8(path))) << path;
-  for (const char* path : {"/dev/tty", "/dev/tty1", "/dev/console", "/dev/null", "/dev/sda", "/dev/ptmx",
-                           "/dev/pts/ptmx", "/dev/ttyUSB", "/dev/ttyUSB0/x", "/dev/ttyUSB0 ", "/tmp/ttyUSB0",
-                           "/dev/pts/3/../../sda", "/dev/watchdog", ""})
+  for (const char* path :
+       {"/dev/tty", "/dev/tty1", "/dev/console", "/dev/null", "/dev/sda", "/dev/ptmx", "/dev/pts/ptmx", "/dev/ttyUSB",
+        "/dev/ttyUSB0/x", "/dev/ttyUSB0 ", "/tmp/ttyUSB0", "/dev/pts/3/../../sda", "/dev/watchdog", ""})
     EXPECT_FALSE(IsSerialTerminalPath(QString::fromUtf8(path))) << path;
 }
 
@@ -125,8 +150,8 @@ TEST_F(Denkovi, AnUpdateOpensSetsBitBangWritesTheByteAndCloses) {
   k.ftdi.boards = {0};
   f.Outputs.HeatingOut = 1;
   f.WriteDenkoviOutputs();
-  EXPECT_EQ(k.ftdi.calls, (Calls{"Close(h0)=1", "Open(0)=0 h1", "SetBaudRate(h1,921600)=0",
-                                 "SetBitMode(h1,0xff,4)=0", "Write(h1,0x02)=0", "Close(h1)=0"}));
+  EXPECT_EQ(k.ftdi.calls, (Calls{"Close(h0)=1", "Open(0)=0 h1", "SetBaudRate(h1,921600)=0", "SetBitMode(h1,0xff,4)=0",
+                                 "Write(h1,0x02)=0", "Close(h1)=0"}));
   EXPECT_EQ(k.ftdi.bytes, (Bytes{{0, 0x02}}));
   EXPECT_EQ(f.Edit51->Text(), "0");
   EXPECT_EQ(f.FtStatus, 0);
@@ -143,7 +168,10 @@ TEST_F(Denkovi, AnUpdateOpensSetsBitBangWritesTheByteAndCloses) {
 }
 
 TEST_F(Denkovi, NoBoardOrAWrongIndexShowsErrAtEveryUpdate) {
-  struct Case { std::set<int> boards; int index; };
+  struct Case {
+    std::set<int> boards;
+    int index;
+  };
   for (const Case& c : std::vector<Case>{{{}, 0}, {{0}, 1}, {{0}, -1}}) {
     k.ftdi.boards = c.boards;
     k.ftdi.calls.clear();
@@ -162,10 +190,16 @@ TEST_F(Denkovi, NoBoardOrAWrongIndexShowsErrAtEveryUpdate) {
 // The first failing step ends the update with "Err"; a device it left open is closed by the
 // next update before it opens the board again.
 TEST_F(Denkovi, AFailingStepEndsTheUpdateAndTheNextOneClosesWhatItLeftOpen) {
-  struct Case { const char* op; size_t callsMade; bool leftOpen; };
-  for (const Case& c : std::vector<Case>{
-           {"Open", 2, false}, {"SetBaudRate", 3, true}, {"SetBitMode", 4, true}, {"Write", 5, true},
-           {"Close", 6, true}}) {
+  struct Case {
+    const char* op;
+    size_t callsMade;
+    bool leftOpen;
+  };
+  for (const Case& c : std::vector<Case>{{"Open", 2, false},
+                                         {"SetBaudRate", 3, true},
+                                         {"SetBitMode", 4, true},
+                                         {"Write", 5, true},
+                                         {"Close", 6, true}}) {
     Kettle k2{Kettle::FormOnly};
     TForm1& g = *k2.form;
     k2.ftdi.boards = {0};
@@ -321,7 +355,10 @@ private:
 };
 
 TEST_F(Kmtronic, AFailedConnectConfigurationOrSendShowsErrAndStillSendsAllAndCloses) {
-  struct Case { int connectError, configError, sendError; const char* port; };
+  struct Case {
+    int connectError, configError, sendError;
+    const char* port;
+  };
   for (const Case& c : std::vector<Case>{{0, 0, 0, "COM3"}, {2, 0, 0, "Err"}, {0, 22, 0, "Err"}, {0, 0, 5, "Err"}}) {
     ScriptedSerial serial;
     serial.connectError = c.connectError;

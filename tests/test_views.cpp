@@ -69,8 +69,7 @@ TEST_F(Views, EachViewShowsAndHidesExactlyItsControls) {
       for (const ViewRow& row : ViewTable()) {
         const std::optional<bool> set = manual ? row.manual : row.automatic;
         EXPECT_EQ(!row.control(f)->isHidden(), set.value_or(before))
-            << row.name << (manual ? " in the manual view" : " in the automatic view") << ", before "
-            << before;
+            << row.name << (manual ? " in the manual view" : " in the automatic view") << ", before " << before;
       }
     }
   }

@@ -97,10 +97,24 @@ TEST(Watchdog, ChecksOnlyWhileARunGoesOnWatchedAndOnMeasuredValues) {
   };
   const std::vector<Case> cases = {
       {"idle", [](Brew&) {}, [](Brew& t) { t.Start(); }},
-      {"unticked", [](Brew& t) { t.Start(); t.f.CheckBox33->Click(); },
+      {"unticked",
+       [](Brew& t) {
+         t.Start();
+         t.f.CheckBox33->Click();
+       },
        [](Brew& t) { t.f.CheckBox33->Click(); }},
-      {"simulating", [](Brew& t) { t.Start(); t.f.Button20->Click(); }, [](Brew& t) { t.f.Button20->Click(); }},
-      {"paused", [](Brew& t) { t.Start(); t.f.BitBtn2->Click(); }, [](Brew& t) { t.f.BitBtn1->Click(); }},
+      {"simulating",
+       [](Brew& t) {
+         t.Start();
+         t.f.Button20->Click();
+       },
+       [](Brew& t) { t.f.Button20->Click(); }},
+      {"paused",
+       [](Brew& t) {
+         t.Start();
+         t.f.BitBtn2->Click();
+       },
+       [](Brew& t) { t.f.BitBtn1->Click(); }},
   };
   for (const Case& c : cases) {
     Brew t;

@@ -32,8 +32,10 @@ bool TApplicationEvents::HintRequested(QWidget* widget, const QPoint& globalPos)
   info.HintControl = widget;
   info.HintPos = globalPos;
   if (OnShowHint) Dispatch([&] { OnShowHint(hint, canShow, info); });
-  if (canShow && !hint.isEmpty()) ShowHintWindow(hint, info);
-  else QToolTip::hideText();
+  if (canShow && !hint.isEmpty())
+    ShowHintWindow(hint, info);
+  else
+    QToolTip::hideText();
   return true;
 }
 

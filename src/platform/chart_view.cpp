@@ -18,9 +18,8 @@ constexpr int kLegendWidth = 104;
 
 // Seconds between time labels: the smallest step that leaves room for each rotated label.
 double TimeStep(double span, double width) {
-  static const double steps[] = {1,    2,    5,     10,    15,    30,    60,    120,    300,    600,
-                                 900,  1800, 3600,  7200,  10800, 21600, 43200, 86400,  172800, 432000,
-                                 864000, 2592000};
+  static const double steps[] = {1,    2,    5,    10,    15,    30,    60,    120,    300,    600,    900,
+                                 1800, 3600, 7200, 10800, 21600, 43200, 86400, 172800, 432000, 864000, 2592000};
   const double wanted = span * 28 / std::max(width, 1.0);  // about 28 px per label
   for (double s : steps)
     if (s >= wanted) return s;
@@ -53,10 +52,12 @@ QString TimeText(double seconds) {
 
 QRectF TChartView::PlotAreaAt(Kind kind, QSizeF size) {
   const double bottom = kind == Temperatures ? 60 : 3;
-  return QRectF(QPointF(40, kind == Temperatures ? 8 : 3), QPointF(size.width() - kLegendWidth, size.height() - bottom));
+  return QRectF(QPointF(40, kind == Temperatures ? 8 : 3),
+                QPointF(size.width() - kLegendWidth, size.height() - bottom));
 }
 
-TChartView::TChartView(QWidget* parent, const TChart& model, Kind kind) : QChartView(parent), model_(model), kind_(kind) {
+TChartView::TChartView(QWidget* parent, const TChart& model, Kind kind)
+    : QChartView(parent), model_(model), kind_(kind) {
   setRenderHint(QPainter::Antialiasing);
   setDragMode(QGraphicsView::NoDrag);
   // Labels that move or change text leave traces behind with partial updates; the whole

@@ -60,7 +60,7 @@ private:
   std::vector<QXYSeries*> lines_;        // their lines (an area's upper edge)
   std::vector<QGraphicsSimpleTextItem*> timeLabels_;
   std::vector<std::pair<QGraphicsRectItem*, QGraphicsSimpleTextItem*>> legend_;  // one per model series
-  std::vector<double> ticks_;  // time labels' positions, seconds
+  std::vector<double> ticks_;                                                    // time labels' positions, seconds
   bool panning_ = false;
   int panY_ = 0;
 };

@@ -13,8 +13,7 @@ void TChartAxis::SetMaximum(double v) {
 }
 
 void TChartSeries::AddXY(double x, double y) {
-  auto at = std::upper_bound(points_.begin(), points_.end(), x,
-                             [](double v, const TChartPoint& p) { return v < p.x; });
+  auto at = std::upper_bound(points_.begin(), points_.end(), x, [](double v, const TChartPoint& p) { return v < p.x; });
   points_.insert(at, TChartPoint{x, y});
 }
 

@@ -6,14 +6,11 @@
 #include "platform/application.h"
 
 static int64_t SteadyNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
-SystemClock::SystemClock() : startNs_(SteadyNs()) {
-  SetTickStart(static_cast<uint32_t>(startNs_ / 1000000));
-}
+SystemClock::SystemClock() : startNs_(SteadyNs()) { SetTickStart(static_cast<uint32_t>(startNs_ / 1000000)); }
 
 uint64_t SystemClock::Millis() const { return static_cast<uint64_t>((SteadyNs() - startNs_) / 1000000); }
 

@@ -33,7 +33,9 @@ public:
   explicit VirtualClock(TDateTime start = 46000.5);  // a Tuesday in December 2025, noon
   uint64_t Millis() const override { return ms_; }
   TDateTime Now() const override { return start_ + static_cast<double>(ms_) / 86400000.0; }
-  void SetMillis(uint64_t ms) { if (ms > ms_) ms_ = ms; }
+  void SetMillis(uint64_t ms) {
+    if (ms > ms_) ms_ = ms;
+  }
   void SetNow(TDateTime now) { start_ = now - static_cast<double>(ms_) / 86400000.0; }
 
 private:

@@ -207,8 +207,7 @@ void TImage::LoadFromFile(const QString& realPath) {
   QBuffer buffer(&bytes);
   QImageReader reader(&buffer);
   const QImage image = reader.read();
-  if (image.isNull())
-    throw Exception(QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(realPath));
+  if (image.isNull()) throw Exception(QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(realPath));
   file_ = realPath;
   modified_ = modified;
   size_ = info.size();
@@ -252,8 +251,10 @@ TWebBrowser::TWebBrowser(QWidget* parent) : TControl(parent) {
 void TWebBrowser::Navigate(const QString& realPath) {
   ::close(OpenDataFile(realPath, O_RDONLY));  // a page that is no regular file is refused
   const QUrl url = QUrl::fromLocalFile(realPath);
-  if (source() == url) reload();
-  else setSource(url);
+  if (source() == url)
+    reload();
+  else
+    setSource(url);
 }
 
 // ---- TGauge
@@ -276,9 +277,7 @@ void TGauge::SetBackColor(const QColor& c) {
 }
 
 // ---- TTabSheet
-bool TTabSheet::TabVisible() const {
-  return !pageControl_ || pageControl_->isTabVisible(pageControl_->indexOf(this));
-}
+bool TTabSheet::TabVisible() const { return !pageControl_ || pageControl_->isTabVisible(pageControl_->indexOf(this)); }
 
 void TTabSheet::SetTabVisible(bool v) {
   if (!pageControl_) return;

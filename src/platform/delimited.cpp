@@ -17,9 +17,12 @@ QStringList SplitDelimitedText(QStringView line) {
     if (line[i] == u'"') {
       bool closed = false;
       for (++i; i < n && !closed; ++i) {
-        if (line[i] != u'"') field += line[i];
-        else if (i + 1 < n && line[i + 1] == u'"') field += line[++i];
-        else closed = true;
+        if (line[i] != u'"')
+          field += line[i];
+        else if (i + 1 < n && line[i + 1] == u'"')
+          field += line[++i];
+        else
+          closed = true;
       }
       if (!closed) field.chop(1);
     } else {

@@ -17,11 +17,16 @@ struct StdButton {
   int result;
 };
 const StdButton kButtons[] = {
-    {mbYes, "&Ja", mrYes},           {mbNo, "&Nein", mrNo},
-    {mbOK, "OK", mrOk},              {mbCancel, "Abbrechen", mrCancel},
-    {mbAbort, "&Abbrechen", mrAbort}, {mbRetry, "&Wiederholen", mrRetry},
-    {mbIgnore, "&Ignorieren", mrIgnore}, {mbAll, "&Alle", mrAll},
-    {mbNoToAll, "N&ein für alle", mrNoToAll}, {mbYesToAll, "Ja für &alle", mrYesToAll},
+    {mbYes, "&Ja", mrYes},
+    {mbNo, "&Nein", mrNo},
+    {mbOK, "OK", mrOk},
+    {mbCancel, "Abbrechen", mrCancel},
+    {mbAbort, "&Abbrechen", mrAbort},
+    {mbRetry, "&Wiederholen", mrRetry},
+    {mbIgnore, "&Ignorieren", mrIgnore},
+    {mbAll, "&Alle", mrAll},
+    {mbNoToAll, "N&ein für alle", mrNoToAll},
+    {mbYesToAll, "Ja für &alle", mrYesToAll},
     {mbHelp, "&Hilfe", mrNone},
 };
 }  // namespace
@@ -32,22 +37,42 @@ DialogRequest BuildMessageDlg(const QString& msg, TMsgDlgType type, const TMsgDl
   r.x = x;
   r.y = y;
   switch (type) {
-    case mtWarning: r.title = QStringLiteral("Warnung"); r.icon = DialogIcon::Warning; break;
-    case mtError: r.title = QStringLiteral("Fehler"); r.icon = DialogIcon::Error; break;
-    case mtInformation: r.title = QStringLiteral("Informationen"); r.icon = DialogIcon::Information; break;
-    case mtConfirmation: r.title = QStringLiteral("Bestätigen"); r.icon = DialogIcon::Question; break;
-    case mtCustom: r.title = Application().Title; break;
+    case mtWarning:
+      r.title = QStringLiteral("Warnung");
+      r.icon = DialogIcon::Warning;
+      break;
+    case mtError:
+      r.title = QStringLiteral("Fehler");
+      r.icon = DialogIcon::Error;
+      break;
+    case mtInformation:
+      r.title = QStringLiteral("Informationen");
+      r.icon = DialogIcon::Information;
+      break;
+    case mtConfirmation:
+      r.title = QStringLiteral("Bestätigen");
+      r.icon = DialogIcon::Question;
+      break;
+    case mtCustom:
+      r.title = Application().Title;
+      break;
   }
   for (const StdButton& b : kButtons)
     if (buttons.Has(b.id)) r.buttons.push_back({QString::fromUtf8(b.caption), b.result});
   // OK is the default when present, else Yes, else Retry; Cancel is the cancel button,
   // else No, else OK.
-  if (buttons.Has(mbOK)) r.enterResult = mrOk;
-  else if (buttons.Has(mbYes)) r.enterResult = mrYes;
-  else if (buttons.Has(mbRetry)) r.enterResult = mrRetry;
-  if (buttons.Has(mbCancel)) r.escResult = mrCancel;
-  else if (buttons.Has(mbNo)) r.escResult = mrNo;
-  else if (buttons.Has(mbOK)) r.escResult = mrOk;
+  if (buttons.Has(mbOK))
+    r.enterResult = mrOk;
+  else if (buttons.Has(mbYes))
+    r.enterResult = mrYes;
+  else if (buttons.Has(mbRetry))
+    r.enterResult = mrRetry;
+  if (buttons.Has(mbCancel))
+    r.escResult = mrCancel;
+  else if (buttons.Has(mbNo))
+    r.escResult = mrNo;
+  else if (buttons.Has(mbOK))
+    r.escResult = mrOk;
   r.closeResult = mrCancel;
   return r;
 }
@@ -76,9 +101,7 @@ int MessageDlgPosButtons(const QString& msg, TMsgDlgType type, const TMsgDlgButt
   return Show(r);
 }
 
-void ShowMessagePos(const QString& msg, int x, int y) {
-  Show(BuildMessageDlg(msg, mtCustom, {mbOK}, x, y));
-}
+void ShowMessagePos(const QString& msg, int x, int y) { Show(BuildMessageDlg(msg, mtCustom, {mbOK}, x, y)); }
 
 QString ErrorBoxText(const QString& errorText) {
   if (!errorText.isEmpty() && errorText.back().unicode() <= u'.') return errorText;

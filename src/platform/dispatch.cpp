@@ -26,8 +26,10 @@ bool ErrorBoxOpen() { return boxOpen; }
 void DeferError(const QString& message) {
   // A ticking handler inside a long modal dialog defers the same error on every tick:
   // once it is waiting it is not queued again.
-  if (depth == 0) Report(message);
-  else if (!deferred.contains(message)) deferred << message;
+  if (depth == 0)
+    Report(message);
+  else if (!deferred.contains(message))
+    deferred << message;
 }
 
 std::optional<QString> RunCatching(const std::function<void()>& handler) {

@@ -8,44 +8,52 @@
 
 class Exception : public std::exception {
 public:
-    explicit Exception(QString msg) : message_(std::move(msg)), utf8_(message_.toUtf8()) {}
-    const QString& Message() const { return message_; }
-    const char* what() const noexcept override { return utf8_.constData(); }
+  explicit Exception(QString msg) : message_(std::move(msg)), utf8_(message_.toUtf8()) {}
+  const QString& Message() const { return message_; }
+  const char* what() const noexcept override { return utf8_.constData(); }
 
 private:
-    QString message_;
-    QByteArray utf8_;
+  QString message_;
+  QByteArray utf8_;
 };
 
 // An I/O error by its system code (Windows numbering).
 class EInOutError : public Exception {
 public:
-    explicit EInOutError(int code) : Exception(TextFor(code)), ErrorCode(code) {}
-    int ErrorCode;
+  explicit EInOutError(int code) : Exception(TextFor(code)), ErrorCode(code) {}
+  int ErrorCode;
 
-    static QString TextFor(int code) {
-        switch (code) {
-        case 2: return QStringLiteral("Datei nicht gefunden");
-        case 3: return QStringLiteral("Ungültiger Dateiname");
-        case 4: return QStringLiteral("Zu viele geöffnete Dateien");
-        case 5: return QStringLiteral("Dateizugriff verweigert");
-        case 100: return QStringLiteral("Versuch hinter dem Dateiende zu lesen");
-        case 101: return QStringLiteral("Zu wenig Speicherplatz");
-        case 106: return QStringLiteral("Ungültige numerische Eingabe");
-        default: return QStringLiteral("E/A-Fehler %1").arg(code);
-        }
+  static QString TextFor(int code) {
+    switch (code) {
+      case 2:
+        return QStringLiteral("Datei nicht gefunden");
+      case 3:
+        return QStringLiteral("Ungültiger Dateiname");
+      case 4:
+        return QStringLiteral("Zu viele geöffnete Dateien");
+      case 5:
+        return QStringLiteral("Dateizugriff verweigert");
+      case 100:
+        return QStringLiteral("Versuch hinter dem Dateiende zu lesen");
+      case 101:
+        return QStringLiteral("Zu wenig Speicherplatz");
+      case 106:
+        return QStringLiteral("Ungültige numerische Eingabe");
+      default:
+        return QStringLiteral("E/A-Fehler %1").arg(code);
     }
+  }
 };
 
 class EConvertError : public Exception {
 public:
-    using Exception::Exception;
+  using Exception::Exception;
 };
 
 class EListError : public Exception {
 public:
-    using Exception::Exception;
-    static EListError IndexTooLarge(int index) {
-        return EListError(QStringLiteral("Listenindex überschreitet das Maximum (%1)").arg(index));
-    }
+  using Exception::Exception;
+  static EListError IndexTooLarge(int index) {
+    return EListError(QStringLiteral("Listenindex überschreitet das Maximum (%1)").arg(index));
+  }
 };

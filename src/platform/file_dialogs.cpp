@@ -40,8 +40,10 @@ public:
       case 2:
         if (info.isDir()) return QStringLiteral("Ordner");
         return info.suffix().isEmpty() ? QStringLiteral("Datei") : info.suffix().toUpper() + QStringLiteral("-Datei");
-      case 3: return german.toString(info.lastModified(), QStringLiteral("dd.MM.yyyy HH:mm"));
-      default: return QIdentityProxyModel::data(index, role);
+      case 3:
+        return german.toString(info.lastModified(), QStringLiteral("dd.MM.yyyy HH:mm"));
+      default:
+        return QIdentityProxyModel::data(index, role);
     }
   }
 };

@@ -16,10 +16,10 @@ public:
   enum Kind { Open, Save, Print };
   struct Request {
     Kind kind = Open;
-    QString filter;      // "Rezept-Datei|*.rzt|Alle Dateien|*.*"
-    QString initialDir;  // a real path
-    QString fileName;    // offered name, empty for none
-    QString defaultExt;  // added to a name typed without extension, without the dot
+    QString filter;               // "Rezept-Datei|*.rzt|Alle Dateien|*.*"
+    QString initialDir;           // a real path
+    QString fileName;             // offered name, empty for none
+    QString defaultExt;           // added to a name typed without extension, without the dot
     QPrinter* printer = nullptr;  // the print dialog configures it
   };
   virtual ~FileDialogs() = default;

@@ -17,9 +17,9 @@ struct Platform {
   Scheduler* scheduler = nullptr;
   DialogService* dialogs = nullptr;
   PortOutput* port = nullptr;
-  QString appDir;  // the program's own folder, with a trailing separator
-  FileDialogs* fileDialogs = nullptr;  // open, save and print dialogs
+  QString appDir;                       // the program's own folder, with a trailing separator
+  FileDialogs* fileDialogs = nullptr;   // open, save and print dialogs
   ProcessLauncher* launcher = nullptr;  // batch files and sensor scripts
-  Ftdi* ftdi = nullptr;                // the Denkovi board's chip
-  SerialPort* serial = nullptr;        // the KMTronic board's port
+  Ftdi* ftdi = nullptr;                 // the Denkovi board's chip
+  SerialPort* serial = nullptr;         // the KMTronic board's port
 };

@@ -14,7 +14,8 @@ public:
 // The kernel's parallel-port device whose port has `port` as its base address: the first
 // number of `procRoot`/parportN/base-addr (base and ECP base, tab-separated) names it, and
 // the device is `devRoot`/parportN. The folder "default" describes no port.
-std::optional<QString> ParportDeviceFor(uint16_t port, const QString& procRoot = QStringLiteral("/proc/sys/dev/parport"),
+std::optional<QString> ParportDeviceFor(uint16_t port,
+                                        const QString& procRoot = QStringLiteral("/proc/sys/dev/parport"),
                                         const QString& devRoot = QStringLiteral("/dev"));
 
 // What the port writer asks of the system: the ppdev device calls and, where no device
@@ -46,8 +47,7 @@ public:
 // write, which needs root, is the fallback.
 class SystemPortOutput : public PortOutput {
 public:
-  explicit SystemPortOutput(ParallelPortDriver& driver,
-                            QString procRoot = QStringLiteral("/proc/sys/dev/parport"),
+  explicit SystemPortOutput(ParallelPortDriver& driver, QString procRoot = QStringLiteral("/proc/sys/dev/parport"),
                             QString devRoot = QStringLiteral("/dev"));
   ~SystemPortOutput() override;
   SystemPortOutput(const SystemPortOutput&) = delete;

@@ -22,11 +22,20 @@ public:
     auto* top = new QHBoxLayout;
     QStyle::StandardPixmap sp = QStyle::SP_CustomBase;
     switch (r.icon) {
-      case DialogIcon::Warning: sp = QStyle::SP_MessageBoxWarning; break;
-      case DialogIcon::Error: sp = QStyle::SP_MessageBoxCritical; break;
-      case DialogIcon::Information: sp = QStyle::SP_MessageBoxInformation; break;
-      case DialogIcon::Question: sp = QStyle::SP_MessageBoxQuestion; break;
-      case DialogIcon::None: break;
+      case DialogIcon::Warning:
+        sp = QStyle::SP_MessageBoxWarning;
+        break;
+      case DialogIcon::Error:
+        sp = QStyle::SP_MessageBoxCritical;
+        break;
+      case DialogIcon::Information:
+        sp = QStyle::SP_MessageBoxInformation;
+        break;
+      case DialogIcon::Question:
+        sp = QStyle::SP_MessageBoxQuestion;
+        break;
+      case DialogIcon::None:
+        break;
     }
     if (sp != QStyle::SP_CustomBase) {
       auto* icon = new QLabel;

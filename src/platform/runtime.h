@@ -58,7 +58,7 @@ long long Trunc(long double value);
 using TDateTime = double;
 
 struct TDateTimeParts {
-    int year, month, day, hour, minute, second, msec;
+  int year, month, day, hour, minute, second, msec;
 };
 
 // EConvertError for a date or time that does not exist.
@@ -66,7 +66,7 @@ TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int
 // Rounded to the millisecond first, so 12:00:00.000 never decodes as 11:59:59.
 TDateTimeParts DecodeDateTime(TDateTime value);
 TDateTime FromQDateTime(const QDateTime& value);  // its local date and time
-QDateTime ToQDateTime(TDateTime value);            // local time
+QDateTime ToQDateTime(TDateTime value);           // local time
 
 // Tokens (any letter case): d dd, m mm (minutes when right after an h token),
 // yy yyyy, h hh, n nn, s ss, z zzz; text in '...' or "..." and every other

@@ -58,8 +58,7 @@ void TBlockSerial::Connect(const QString& portName) {
   fd_ = fd;
 }
 
-void TBlockSerial::Config(int baudRate, int dataBits, char parity, int stopBits, bool softwareFlow,
-                          bool hardwareFlow) {
+void TBlockSerial::Config(int baudRate, int dataBits, char parity, int stopBits, bool softwareFlow, bool hardwareFlow) {
   if (fd_ < 0) {
     lastError_ = EBADF;
     return;
@@ -77,11 +76,21 @@ void TBlockSerial::Config(int baudRate, int dataBits, char parity, int stopBits,
   }
   t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
   switch (dataBits) {
-    case 5: t.c_cflag |= CS5; break;
-    case 6: t.c_cflag |= CS6; break;
-    case 7: t.c_cflag |= CS7; break;
-    case 8: t.c_cflag |= CS8; break;
-    default: lastError_ = EINVAL; return;
+    case 5:
+      t.c_cflag |= CS5;
+      break;
+    case 6:
+      t.c_cflag |= CS6;
+      break;
+    case 7:
+      t.c_cflag |= CS7;
+      break;
+    case 8:
+      t.c_cflag |= CS8;
+      break;
+    default:
+      lastError_ = EINVAL;
+      return;
   }
   if (parity == 'E' || parity == 'O') t.c_cflag |= PARENB;
   if (parity == 'O') t.c_cflag |= PARODD;

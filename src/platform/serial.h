@@ -10,8 +10,7 @@ public:
   virtual ~SerialPort() = default;
   virtual void Connect(const QString& portName) = 0;
   // parity 'N', 'E' or 'O'; stopBits 0 = one, 2 = two.
-  virtual void Config(int baudRate, int dataBits, char parity, int stopBits, bool softwareFlow,
-                      bool hardwareFlow) = 0;
+  virtual void Config(int baudRate, int dataBits, char parity, int stopBits, bool softwareFlow, bool hardwareFlow) = 0;
   virtual void SendString(const QByteArray& bytes) = 0;
   virtual void CloseSocket() = 0;
   virtual int LastError() const = 0;
@@ -35,8 +34,7 @@ public:
   TBlockSerial& operator=(const TBlockSerial&) = delete;
   ~TBlockSerial() override { CloseSocket(); }
   void Connect(const QString& portName) override;
-  void Config(int baudRate, int dataBits, char parity, int stopBits, bool softwareFlow,
-              bool hardwareFlow) override;
+  void Config(int baudRate, int dataBits, char parity, int stopBits, bool softwareFlow, bool hardwareFlow) override;
   void SendString(const QByteArray& bytes) override;
   // Waits until everything sent has left before the port closes.
   void CloseSocket() override;

@@ -12,7 +12,8 @@ namespace {
 
 // A signal handler may do next to nothing, so it only wakes the event loop through a pipe.
 int signalPipe[2] = {-1, -1};
-struct sigaction formerTerm {}, formerInt {};
+struct sigaction formerTerm {
+}, formerInt{};
 
 void OnTerminationSignal(int) {
   const char byte = 1;

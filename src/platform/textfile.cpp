@@ -27,60 +27,65 @@ const char* const kCodepage = "windows-1252";
 
 // errno to the Windows code of the same failure.
 int IoCode(int err, const QString& path) {
-    switch (err) {
+  switch (err) {
     case ENOENT: {
-        // A missing folder is "path not found" on Windows, a missing file "file not found".
-        if (path.isEmpty()) return 2;
-        return QFileInfo(QFileInfo(path).absolutePath()).isDir() ? 2 : 3;
+      // A missing folder is "path not found" on Windows, a missing file "file not found".
+      if (path.isEmpty()) return 2;
+      return QFileInfo(QFileInfo(path).absolutePath()).isDir() ? 2 : 3;
     }
     case ENOTDIR:
     case ENAMETOOLONG:
-    case EINVAL: return 3;
+    case EINVAL:
+      return 3;
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE:
+      return 4;
     case EACCES:
     case EPERM:
     case EISDIR:
     case EROFS:
     case ENXIO:  // a named pipe nobody reads, a device without its driver
-    case ETXTBSY: return 5;
+    case ETXTBSY:
+      return 5;
     case ENOSPC:
     case EFBIG:  // the size the system allows a file is as full as the disk
-    case EDQUOT: return 101;
-    default: return err;
-    }
+    case EDQUOT:
+      return 101;
+    default:
+      return err;
+  }
 }
 
 FileSystem realFiles;
 FileSystem* activeFiles = &realFiles;
 
 QString HiddenTempOf(const QString& path) {
-    const QFileInfo info(path);
-    const QString dir = path.left(path.size() - info.fileName().size());
-    return dir + u'.' + info.fileName() + QStringLiteral(".tmp");
+  const QFileInfo info(path);
+  const QString dir = path.left(path.size() - info.fileName().size());
+  return dir + u'.' + info.fileName() + QStringLiteral(".tmp");
 }
 
 QString FolderOf(const QString& path) {
-    const QString dir = path.left(path.size() - QFileInfo(path).fileName().size());
-    return dir.isEmpty() ? QStringLiteral(".") : dir;
+  const QString dir = path.left(path.size() - QFileInfo(path).fileName().size());
+  return dir.isEmpty() ? QStringLiteral(".") : dir;
 }
 
 // A rename is only as lasting as the folder entry that holds it.
 void SyncFolder(const QString& path) {
-    const int fd = Files().Open(QFile::encodeName(FolderOf(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd < 0) return;
-    Files().Sync(fd);
-    Files().Close(fd);
+  const int fd = Files().Open(QFile::encodeName(FolderOf(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (fd < 0) return;
+  Files().Sync(fd);
+  Files().Close(fd);
 }
 
 // The target is only checked, never changed: a read-only file or anything that is no regular
 // file is refused as the plain rewrite would refuse it.
 void CheckReplaceable(const QString& path) {
-    try {
-        Files().Close(OpenDataFile(path, O_WRONLY));
-    } catch (const EInOutError& e) {
-        if (e.ErrorCode != 2 && e.ErrorCode != 3) throw;  // missing: the folder is checked when written
-    }
+  try {
+    Files().Close(OpenDataFile(path, O_WRONLY));
+  } catch (const EInOutError& e) {
+    if (e.ErrorCode != 2 && e.ErrorCode != 3) throw;  // missing: the folder is checked when written
+  }
 }
 
 }  // namespace
@@ -95,266 +100,266 @@ FileSystem& Files() { return *activeFiles; }
 void SetFileSystem(FileSystem* files) { activeFiles = files ? files : &realFiles; }
 
 int OpenDataFile(const QString& realPath, int flags) {
-    const QByteArray name = QFile::encodeName(realPath);
-    // Non-blocking only for the open itself: a named pipe would otherwise wait for its other end.
-    const int fd = Files().Open(name.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) throw EInOutError(IoCode(errno, realPath));
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        Files().Close(fd);
-        throw EInOutError(5);
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+  const QByteArray name = QFile::encodeName(realPath);
+  // Non-blocking only for the open itself: a named pipe would otherwise wait for its other end.
+  const int fd = Files().Open(name.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) throw EInOutError(IoCode(errno, realPath));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    Files().Close(fd);
+    throw EInOutError(5);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 bool IsNonRegularFile(const QString& realPath) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(realPath).constData(), &st) == 0 && !S_ISREG(st.st_mode);
+  struct stat st {};
+  return ::stat(QFile::encodeName(realPath).constData(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 bool CopyDataFile(const QString& from, const QString& to) {
-    try {
-        const QByteArray bytes = LoadFileBytes(from);
-        TTextFile target;
-        target.AssignFile(to);
-        target.Rewrite();
-        target.WriteRaw(bytes);
-        target.CloseFile();
-        return true;
-    } catch (const Exception&) {
-        return false;
-    }
+  try {
+    const QByteArray bytes = LoadFileBytes(from);
+    TTextFile target;
+    target.AssignFile(to);
+    target.Rewrite();
+    target.WriteRaw(bytes);
+    target.CloseFile();
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
 }
 
 void ReplaceFileBytes(const QString& realPath, const QByteArray& bytes) {
-    TTextFile file;
-    file.AssignFile(realPath);
-    bool same = false;
-    try {
-        same = LoadFileBytes(realPath) == bytes;
-    } catch (const EInOutError&) {
-    }
-    if (same) {
-        CheckReplaceable(realPath);
-        ::unlink(QFile::encodeName(HiddenTempOf(realPath)).constData());
-        return;
-    }
-    file.RewriteReplacing();
-    for (qsizetype at = 0; at < bytes.size(); at += kBufferSize) file.WriteRaw(bytes.mid(at, kBufferSize));
-    file.CloseFile();
+  TTextFile file;
+  file.AssignFile(realPath);
+  bool same = false;
+  try {
+    same = LoadFileBytes(realPath) == bytes;
+  } catch (const EInOutError&) {
+  }
+  if (same) {
+    CheckReplaceable(realPath);
+    ::unlink(QFile::encodeName(HiddenTempOf(realPath)).constData());
+    return;
+  }
+  file.RewriteReplacing();
+  for (qsizetype at = 0; at < bytes.size(); at += kBufferSize) file.WriteRaw(bytes.mid(at, kBufferSize));
+  file.CloseFile();
 }
 
 QByteArray ToCp1252(const QString& text) {
-    QStringEncoder encoder(kCodepage);
-    QByteArray bytes = encoder.encode(text);
-    if (!encoder.hasError()) return bytes;
-    // Rare path: find the characters the codepage lacks one by one.
-    bytes.clear();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype len = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-        QStringEncoder single(kCodepage);
-        const QByteArray one = single.encode(QStringView(text).mid(i, len));
-        bytes += single.hasError() ? QByteArray("?") : one;
-        i += len - 1;
-    }
-    return bytes;
+  QStringEncoder encoder(kCodepage);
+  QByteArray bytes = encoder.encode(text);
+  if (!encoder.hasError()) return bytes;
+  // Rare path: find the characters the codepage lacks one by one.
+  bytes.clear();
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype len = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+    QStringEncoder single(kCodepage);
+    const QByteArray one = single.encode(QStringView(text).mid(i, len));
+    bytes += single.hasError() ? QByteArray("?") : one;
+    i += len - 1;
+  }
+  return bytes;
 }
 
 QString FromCp1252(const QByteArray& bytes) {
-    QStringDecoder decoder(kCodepage);
-    return decoder.decode(bytes);
+  QStringDecoder decoder(kCodepage);
+  return decoder.decode(bytes);
 }
 
 bool RenameReplacing(const QString& from, const QString& to) {
 #ifdef _WIN32
-    return MoveFileExW(reinterpret_cast<const wchar_t*>(from.utf16()), reinterpret_cast<const wchar_t*>(to.utf16()),
-                       MOVEFILE_REPLACE_EXISTING) != 0;
+  return MoveFileExW(reinterpret_cast<const wchar_t*>(from.utf16()), reinterpret_cast<const wchar_t*>(to.utf16()),
+                     MOVEFILE_REPLACE_EXISTING) != 0;
 #else
-    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+  return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 #endif
 }
 
 QByteArray LoadFileBytes(const QString& realPath) {
-    TTextFile file;
-    file.AssignFile(realPath);
-    file.Reset();
-    return file.ReadAll();
+  TTextFile file;
+  file.AssignFile(realPath);
+  file.Reset();
+  return file.ReadAll();
 }
 
 TTextFile::~TTextFile() { CloseQuietly(); }
 
 void TTextFile::AssignFile(const QString& realPath) {
-    CloseQuietly();
-    path_ = realPath;
+  CloseQuietly();
+  path_ = realPath;
 }
 
 void TTextFile::Rewrite() { Open(O_WRONLY | O_CREAT | O_TRUNC, Mode::Output); }
 
 void TTextFile::RewriteReplacing() {
-    if (IsOpen()) CloseFile();
-    CheckReplaceable(path_);
-    const QString temp = HiddenTempOf(path_);
-    ::unlink(QFile::encodeName(temp).constData());  // left by a save that was cut off
-    const int fd = OpenDataFile(temp, O_WRONLY | O_CREAT | O_TRUNC);
-    fd_ = fd;
-    mode_ = Mode::Output;
-    buffer_.clear();
-    readPos_ = 0;
-    tempPath_ = temp;
+  if (IsOpen()) CloseFile();
+  CheckReplaceable(path_);
+  const QString temp = HiddenTempOf(path_);
+  ::unlink(QFile::encodeName(temp).constData());  // left by a save that was cut off
+  const int fd = OpenDataFile(temp, O_WRONLY | O_CREAT | O_TRUNC);
+  fd_ = fd;
+  mode_ = Mode::Output;
+  buffer_.clear();
+  readPos_ = 0;
+  tempPath_ = temp;
 }
 
 void TTextFile::Append() { Open(O_WRONLY | O_APPEND, Mode::Output); }
 void TTextFile::Reset() { Open(O_RDONLY, Mode::Input); }
 
 void TTextFile::Open(int flags, Mode mode) {
-    if (IsOpen()) CloseFile();
-    const int fd = OpenDataFile(path_, flags);
-    fd_ = fd;
-    mode_ = mode;
-    buffer_.clear();
-    readPos_ = 0;
+  if (IsOpen()) CloseFile();
+  const int fd = OpenDataFile(path_, flags);
+  fd_ = fd;
+  mode_ = mode;
+  buffer_.clear();
+  readPos_ = 0;
 }
 
 void TTextFile::RequireMode(Mode mode) const {
-    if (mode_ == Mode::Closed) throw EInOutError(103);
-    if (mode_ != mode) throw EInOutError(mode == Mode::Input ? 104 : 105);
+  if (mode_ == Mode::Closed) throw EInOutError(103);
+  if (mode_ != mode) throw EInOutError(mode == Mode::Input ? 104 : 105);
 }
 
 bool TTextFile::FillBuffer() {
-    buffer_.remove(0, readPos_);
-    readPos_ = 0;
-    char chunk[kReadChunk];
-    ssize_t got;
-    do {
-        got = ::read(fd_, chunk, sizeof chunk);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) throw EInOutError(IoCode(errno, path_));
-    buffer_.append(chunk, got);
-    return got > 0;
+  buffer_.remove(0, readPos_);
+  readPos_ = 0;
+  char chunk[kReadChunk];
+  ssize_t got;
+  do {
+    got = ::read(fd_, chunk, sizeof chunk);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) throw EInOutError(IoCode(errno, path_));
+  buffer_.append(chunk, got);
+  return got > 0;
 }
 
 QByteArray TTextFile::ReadAll() {
-    RequireMode(Mode::Input);
-    while (FillBuffer()) {
-    }
-    QByteArray rest = buffer_.mid(readPos_);
-    readPos_ = buffer_.size();
-    return rest;
+  RequireMode(Mode::Input);
+  while (FillBuffer()) {
+  }
+  QByteArray rest = buffer_.mid(readPos_);
+  readPos_ = buffer_.size();
+  return rest;
 }
 
 bool TTextFile::Eof() {
-    RequireMode(Mode::Input);
-    return readPos_ >= buffer_.size() && !FillBuffer();
+  RequireMode(Mode::Input);
+  return readPos_ >= buffer_.size() && !FillBuffer();
 }
 
 QString TTextFile::ReadLn() {
-    RequireMode(Mode::Input);
-    qsizetype lf;
-    while ((lf = buffer_.indexOf('\n', readPos_)) < 0)
-        if (!FillBuffer()) break;
-    const qsizetype end = lf < 0 ? buffer_.size() : lf;
-    QByteArray line = buffer_.mid(readPos_, end - readPos_);
-    readPos_ = lf < 0 ? buffer_.size() : lf + 1;
-    if (lf >= 0 && line.endsWith('\r')) line.chop(1);
-    return FromCp1252(line);
+  RequireMode(Mode::Input);
+  qsizetype lf;
+  while ((lf = buffer_.indexOf('\n', readPos_)) < 0)
+    if (!FillBuffer()) break;
+  const qsizetype end = lf < 0 ? buffer_.size() : lf;
+  QByteArray line = buffer_.mid(readPos_, end - readPos_);
+  readPos_ = lf < 0 ? buffer_.size() : lf + 1;
+  if (lf >= 0 && line.endsWith('\r')) line.chop(1);
+  return FromCp1252(line);
 }
 
 void TTextFile::Write(const QString& text) {
-    RequireMode(Mode::Output);
-    buffer_ += ToCp1252(text);
-    if (buffer_.size() >= kBufferSize) FlushBuffer();
+  RequireMode(Mode::Output);
+  buffer_ += ToCp1252(text);
+  if (buffer_.size() >= kBufferSize) FlushBuffer();
 }
 
 void TTextFile::WriteLn(const QString& text) { Write(text + QStringLiteral("\r\n")); }
 
 void TTextFile::WriteRaw(const QByteArray& bytes) {
-    RequireMode(Mode::Output);
-    buffer_ += bytes;
-    FlushBuffer();
+  RequireMode(Mode::Output);
+  buffer_ += bytes;
+  FlushBuffer();
 }
 
 void TTextFile::Flush() {
-    RequireMode(Mode::Output);
-    FlushBuffer();
-    if (Files().Sync(fd_) != 0) throw EInOutError(IoCode(errno, path_));
+  RequireMode(Mode::Output);
+  FlushBuffer();
+  if (Files().Sync(fd_) != 0) throw EInOutError(IoCode(errno, path_));
 }
 
 // What a failing write could not take stays buffered, so that a full disk that frees up again
 // loses nothing of a file kept open: the next write or the close tries it again.
 void TTextFile::FlushBuffer() {
-    qsizetype done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t n = Files().Write(fd_, buffer_.constData() + done, buffer_.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int err = errno;
-            buffer_.remove(0, done);
-            throw EInOutError(IoCode(err, path_));
-        }
-        done += n;
+  qsizetype done = 0;
+  while (done < buffer_.size()) {
+    const ssize_t n = Files().Write(fd_, buffer_.constData() + done, buffer_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      buffer_.remove(0, done);
+      throw EInOutError(IoCode(err, path_));
     }
-    buffer_.clear();
+    done += n;
+  }
+  buffer_.clear();
 }
 
 void TTextFile::CloseFile() {
-    if (mode_ == Mode::Closed) throw EInOutError(103);
-    if (!tempPath_.isEmpty()) return CommitReplacement();
-    int code = 0;
-    if (mode_ == Mode::Output) {
-        try {
-            FlushBuffer();
-        } catch (const EInOutError& e) {
-            code = e.ErrorCode;
-        }
+  if (mode_ == Mode::Closed) throw EInOutError(103);
+  if (!tempPath_.isEmpty()) return CommitReplacement();
+  int code = 0;
+  if (mode_ == Mode::Output) {
+    try {
+      FlushBuffer();
+    } catch (const EInOutError& e) {
+      code = e.ErrorCode;
     }
-    if (Files().Close(fd_) != 0 && code == 0) code = IoCode(errno, path_);
-    fd_ = -1;
-    mode_ = Mode::Closed;
-    buffer_.clear();
-    readPos_ = 0;
-    if (code != 0) throw EInOutError(code);
+  }
+  if (Files().Close(fd_) != 0 && code == 0) code = IoCode(errno, path_);
+  fd_ = -1;
+  mode_ = Mode::Closed;
+  buffer_.clear();
+  readPos_ = 0;
+  if (code != 0) throw EInOutError(code);
 }
 
 // Write, on the disk, close, rename, folder on the disk: at no point can a power cut leave
 // the target cut short. Any failure before the rename drops the new file.
 void TTextFile::CommitReplacement() {
-    const QString temp = std::exchange(tempPath_, QString());
-    int code = 0;
-    try {
-        FlushBuffer();
-    } catch (const EInOutError& e) {
-        code = e.ErrorCode;
-    }
-    if (code == 0 && Files().Sync(fd_) != 0) code = IoCode(errno, path_);
-    if (Files().Close(fd_) != 0 && code == 0) code = IoCode(errno, path_);
-    fd_ = -1;
-    mode_ = Mode::Closed;
-    buffer_.clear();
-    readPos_ = 0;
-    const QByteArray tempName = QFile::encodeName(temp);
-    if (code == 0 && Files().Rename(tempName.constData(), QFile::encodeName(path_).constData()) != 0)
-        code = IoCode(errno, path_);
-    if (code != 0) {
-        ::unlink(tempName.constData());
-        throw EInOutError(code);
-    }
-    SyncFolder(path_);
+  const QString temp = std::exchange(tempPath_, QString());
+  int code = 0;
+  try {
+    FlushBuffer();
+  } catch (const EInOutError& e) {
+    code = e.ErrorCode;
+  }
+  if (code == 0 && Files().Sync(fd_) != 0) code = IoCode(errno, path_);
+  if (Files().Close(fd_) != 0 && code == 0) code = IoCode(errno, path_);
+  fd_ = -1;
+  mode_ = Mode::Closed;
+  buffer_.clear();
+  readPos_ = 0;
+  const QByteArray tempName = QFile::encodeName(temp);
+  if (code == 0 && Files().Rename(tempName.constData(), QFile::encodeName(path_).constData()) != 0)
+    code = IoCode(errno, path_);
+  if (code != 0) {
+    ::unlink(tempName.constData());
+    throw EInOutError(code);
+  }
+  SyncFolder(path_);
 }
 
 void TTextFile::CloseQuietly() noexcept {
-    if (!IsOpen()) return;
-    if (!tempPath_.isEmpty()) {  // an output that was never finished: the target stays
-        const QByteArray tempName = QFile::encodeName(std::exchange(tempPath_, QString()));
-        Files().Close(fd_);
-        ::unlink(tempName.constData());
-        fd_ = -1;
-        mode_ = Mode::Closed;
-        buffer_.clear();
-        return;
-    }
-    try {
-        CloseFile();
-    } catch (...) {
-    }
+  if (!IsOpen()) return;
+  if (!tempPath_.isEmpty()) {  // an output that was never finished: the target stays
+    const QByteArray tempName = QFile::encodeName(std::exchange(tempPath_, QString()));
+    Files().Close(fd_);
+    ::unlink(tempName.constData());
+    fd_ = -1;
+    mode_ = Mode::Closed;
+    buffer_.clear();
+    return;
+  }
+  try {
+    CloseFile();
+  } catch (...) {
+  }
 }

@@ -18,12 +18,12 @@ bool RenameReplacing(const QString& from, const QString& to);
 // The system calls under every data file. Tests put a recording or failing one in place.
 class FileSystem {
 public:
-    virtual ~FileSystem() = default;
-    virtual int Open(const char* path, int flags, mode_t mode);
-    virtual ssize_t Write(int fd, const void* data, size_t size);
-    virtual int Sync(int fd);  // to the disk
-    virtual int Close(int fd);
-    virtual int Rename(const char* from, const char* to);
+  virtual ~FileSystem() = default;
+  virtual int Open(const char* path, int flags, mode_t mode);
+  virtual ssize_t Write(int fd, const void* data, size_t size);
+  virtual int Sync(int fd);  // to the disk
+  virtual int Close(int fd);
+  virtual int Rename(const char* from, const char* to);
 };
 FileSystem& Files();
 void SetFileSystem(FileSystem* files);  // nullptr: the real calls again
@@ -46,52 +46,52 @@ QByteArray LoadFileBytes(const QString& realPath);
 
 class TTextFile {
 public:
-    TTextFile() = default;
-    ~TTextFile();  // an open file is flushed and closed, errors ignored
-    TTextFile(const TTextFile&) = delete;
-    TTextFile& operator=(const TTextFile&) = delete;
+  TTextFile() = default;
+  ~TTextFile();  // an open file is flushed and closed, errors ignored
+  TTextFile(const TTextFile&) = delete;
+  TTextFile& operator=(const TTextFile&) = delete;
 
-    void AssignFile(const QString& realPath);  // closes an open file quietly first
-    const QString& FileName() const { return path_; }
+  void AssignFile(const QString& realPath);  // closes an open file quietly first
+  const QString& FileName() const { return path_; }
 
-    // Each closes the file first if it is open.
-    void Rewrite();  // create or truncate, open for output
-    void Append();   // open for output at the end; missing file -> 2
-    void Reset();    // open for input; missing file -> 2, missing folder -> 3
-    // Output goes to a hidden file beside the target, ".<name>.tmp"; CloseFile puts it in
-    // place of the target only once it is written and on the disk, so that a failure or a
-    // crash at any point leaves the old file or the new one, never a part. A target that
-    // may not be written fails here, before anything changes.
-    void RewriteReplacing();
+  // Each closes the file first if it is open.
+  void Rewrite();  // create or truncate, open for output
+  void Append();   // open for output at the end; missing file -> 2
+  void Reset();    // open for input; missing file -> 2, missing folder -> 3
+  // Output goes to a hidden file beside the target, ".<name>.tmp"; CloseFile puts it in
+  // place of the target only once it is written and on the disk, so that a failure or a
+  // crash at any point leaves the old file or the new one, never a part. A target that
+  // may not be written fails here, before anything changes.
+  void RewriteReplacing();
 
-    QString ReadLn();  // behind the end: an empty line, no error
-    QByteArray ReadAll();  // the bytes not read yet, undecoded
-    bool Eof();
-    void Write(const QString& text);
-    void WriteLn(const QString& text = QString());
-    void WriteRaw(const QByteArray& bytes);  // as they are, written at once
+  QString ReadLn();      // behind the end: an empty line, no error
+  QByteArray ReadAll();  // the bytes not read yet, undecoded
+  bool Eof();
+  void Write(const QString& text);
+  void WriteLn(const QString& text = QString());
+  void WriteRaw(const QByteArray& bytes);  // as they are, written at once
 
-    // Writes what is still buffered and closes. The file is closed afterwards
-    // even when that write fails (101 for a full disk). Closed file -> 103.
-    void CloseFile();
-    // Writes what is buffered and puts it on the disk; what a failing write could not take
-    // stays buffered for the next write or the close.
-    void Flush();
-    bool IsOpen() const { return mode_ != Mode::Closed; }
+  // Writes what is still buffered and closes. The file is closed afterwards
+  // even when that write fails (101 for a full disk). Closed file -> 103.
+  void CloseFile();
+  // Writes what is buffered and puts it on the disk; what a failing write could not take
+  // stays buffered for the next write or the close.
+  void Flush();
+  bool IsOpen() const { return mode_ != Mode::Closed; }
 
 private:
-    enum class Mode { Closed, Input, Output };
-    void Open(int flags, Mode mode);
-    void RequireMode(Mode mode) const;
-    void FlushBuffer();
-    bool FillBuffer();
-    void CloseQuietly() noexcept;
-    void CommitReplacement();
+  enum class Mode { Closed, Input, Output };
+  void Open(int flags, Mode mode);
+  void RequireMode(Mode mode) const;
+  void FlushBuffer();
+  bool FillBuffer();
+  void CloseQuietly() noexcept;
+  void CommitReplacement();
 
-    QString path_;
-    Mode mode_ = Mode::Closed;
-    int fd_ = -1;
-    QByteArray buffer_;  // output waiting to be written, or input not yet consumed
-    qsizetype readPos_ = 0;
-    QString tempPath_;  // while a replacing output is open
+  QString path_;
+  Mode mode_ = Mode::Closed;
+  int fd_ = -1;
+  QByteArray buffer_;  // output waiting to be written, or input not yet consumed
+  qsizetype readPos_ = 0;
+  QString tempPath_;  // while a replacing output is open
 };

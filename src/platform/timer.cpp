@@ -23,8 +23,10 @@ void TTimer::Arm() {
 void TTimer::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
-  if (enabled_) Arm();
-  else scheduler_.ArmQtTimer();
+  if (enabled_)
+    Arm();
+  else
+    scheduler_.ArmQtTimer();
 }
 
 void TTimer::SetInterval(unsigned interval) {

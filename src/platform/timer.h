@@ -47,8 +47,8 @@ private:
 // single-shot QTimer is armed for the next due timer; in virtual time a test calls Advance.
 class Scheduler {
 public:
-  explicit Scheduler(Clock& clock);                 // real time
-  explicit Scheduler(VirtualClock& clock);          // virtual time
+  explicit Scheduler(Clock& clock);         // real time
+  explicit Scheduler(VirtualClock& clock);  // virtual time
   ~Scheduler();
 
   Clock& clock() { return clock_; }

@@ -10,7 +10,7 @@ TJumpRests ReadJumpRests(const TForm1& f) {
   TJumpRests rests;
   for (int i = 1; i <= 10; ++i)
     rests[i] = {f.RestEnabled[i]->Checked(), f.RestDuration[i]->Text(), f.RestRemaining[i]->Text(),
-                f.RestGauge[i]->Progress(),  f.RestTimingStarted[i],      f.ZeroRestPending[i]};
+                f.RestGauge[i]->Progress(),  f.RestTimingStarted[i],    f.ZeroRestPending[i]};
   return rests;
 }
 

@@ -6,10 +6,10 @@
 
 // What a jump needs to know of rest i (its row in the rest table and its run state).
 struct TJumpRest {
-  bool Enabled = false;      // its box in the rest table is ticked
-  QString Duration;          // the duration text as typed
-  QString Remaining;         // the remaining-time text, "0" = finished or not taking part
-  int Progress = 0;          // its gauge, 0..100
+  bool Enabled = false;  // its box in the rest table is ticked
+  QString Duration;      // the duration text as typed
+  QString Remaining;     // the remaining-time text, "0" = finished or not taking part
+  int Progress = 0;      // its gauge, 0..100
   bool TimingStarted = false;
   bool ZeroPending = false;
 };

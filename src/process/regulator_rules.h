@@ -17,9 +17,9 @@ inline constexpr long double kNoGradientLimit = 999.9L;
 struct THeatingInputs {
   long double Target = 0, Actual = 0, Gradient = 0;
   long double PulseBand = 0, GradientLimitSetting = 0, Hysteresis = 0;
-  bool Pulsed = true;          // "Heizung gepulst"
-  bool GradientLimited = true; // "Heizung Gradient"
-  bool WithHysteresis = true;  // "Temperatur Hysterese"
+  bool Pulsed = true;           // "Heizung gepulst"
+  bool GradientLimited = true;  // "Heizung Gradient"
+  bool WithHysteresis = true;   // "Temperatur Hysterese"
   THeatingMode InForce = THeatingMode::hmUndecided;
 };
 

@@ -29,10 +29,14 @@ std::optional<int> RestStartModeFromText(const QString& text) {
 
 bool StartRuleMet(int mode, long double actual, int restTemperature) {
   switch (mode) {
-    case 0: return true;
-    case 1: return actual >= restTemperature;
-    case 2: return actual <= restTemperature;
-    default: return false;
+    case 0:
+      return true;
+    case 1:
+      return actual >= restTemperature;
+    case 2:
+      return actual <= restTemperature;
+    default:
+      return false;
   }
 }
 

@@ -35,15 +35,16 @@ public:
     for (TTimer* t : {f.TimerHEin, f.TimerHAus, f.TimerHSet, f.TimerREin, f.TimerRAus, f.TimerKEin, f.TimerKAus,
                       f.TimerKSet, f.Timer2, f.LogTimer, f.GesUpdateTimer})
       timers_.push_back({t, t->Interval(), t->Enabled()});
-    for (TAnyControl c : std::initializer_list<TAnyControl>{f.Panel11, f.Panel9, f.Panel15, f.CheckBox32,
-                                                            f.Button8, f.Button9, f.Button10, f.Button11, f.BitBtn8,
-                                                            f.BitBtn9, f.BitBtn12, f.Button18, f.Button23, f.BitBtn16})
+    for (TAnyControl c : std::initializer_list<TAnyControl>{f.Panel11, f.Panel9, f.Panel15, f.CheckBox32, f.Button8,
+                                                            f.Button9, f.Button10, f.Button11, f.BitBtn8, f.BitBtn9,
+                                                            f.BitBtn12, f.Button18, f.Button23, f.BitBtn16})
       controls_.push_back({c, c.OwnEnabled(), c.Visible()});
     for (int i = 1; i <= 10; ++i)
       for (TAnyControl c :
            std::initializer_list<TAnyControl>{f.RestRemaining[i], f.RestRemainingUnit[i], f.RestGauge[i]})
         controls_.push_back({c, c.OwnEnabled(), c.Visible()});
-    for (TImage* image : {f.Image2, f.Image3, f.Image4, f.Image5, f.Image6}) pictures_.push_back({image, image->FileName()});
+    for (TImage* image : {f.Image2, f.Image3, f.Image4, f.Image5, f.Image6})
+      pictures_.push_back({image, image->FileName()});
     for (int i = 1; i <= 10; ++i) {
       rests_[i] = {f.RestRemaining[i]->Text(), f.RestGauge[i]->Progress(), f.RestGauge[i]->BackColor(),
                    f.RestEnabled[i]->Color()};
@@ -52,10 +53,10 @@ public:
     logWasOpen_ = f.LogTextFile.IsOpen();
     logFileName_ = f.LogFileName;
     stirrerOut_ = f.Outputs.StirrerOut;
-    run_ = {f.ProcessRunning, f.ProcessPaused, f.ProcessStopped, f.CurrentRest, f.BrewerCallPending,
-            f.AllRestsDone, f.AnyZeroRest, f.RestStartTick, f.PausedTimers, f.StartTemperature,
-            f.RemainingRestTotal, f.RestTimingStarted, f.ZeroRestPending, f.RestStartMode,
-            f.TargetTemperature, f.Panel4->Caption(), f.Setup.CurrentPulseOn, f.Setup.CurrentPulseOff};
+    run_ = {f.ProcessRunning,     f.ProcessPaused,        f.ProcessStopped,       f.CurrentRest,   f.BrewerCallPending,
+            f.AllRestsDone,       f.AnyZeroRest,          f.RestStartTick,        f.PausedTimers,  f.StartTemperature,
+            f.RemainingRestTotal, f.RestTimingStarted,    f.ZeroRestPending,      f.RestStartMode, f.TargetTemperature,
+            f.Panel4->Caption(),  f.Setup.CurrentPulseOn, f.Setup.CurrentPulseOff};
   }
 
   // True when this press opened the process log.
@@ -263,8 +264,10 @@ void TForm1::BitBtn1Click() {
     BitBtn16->SetEnabled(false);
     Button30Click();
     if (!ProcessRunning) {
-      if (ProcessPaused) Resume(*this);
-      else FreshStart(*this);
+      if (ProcessPaused)
+        Resume(*this);
+      else
+        FreshStart(*this);
       RemainingRestTotal = SumOfRemainingTimes();
       if (RemainingRestTotal != 0 || AnyZeroRest) Launch(*this);
     }

@@ -57,8 +57,8 @@ void UnlockWindow(TForm1& f) {
 // A write of the outputs can open a failure message, under which the timers go on firing:
 // none of those that switch a relay may then be running.
 void StopProcessTimers(TForm1& f) {
-  for (TTimer* t : {f.Timer2, f.TimerHSet, f.TimerKSet, f.TimerHEin, f.TimerHAus, f.TimerREin, f.TimerRAus,
-                    f.TimerKEin, f.TimerKAus})
+  for (TTimer* t : {f.Timer2, f.TimerHSet, f.TimerKSet, f.TimerHEin, f.TimerHAus, f.TimerREin, f.TimerRAus, f.TimerKEin,
+                    f.TimerKAus})
     t->SetEnabled(false);
 }
 

@@ -18,7 +18,8 @@ void TForm1::GesUpdateTimerTimer() {
 
   // Idle or paused, the panel keeps what it showed last.
   if (!ProcessRunning) return;
-  const TTotalsDisplay shown = TotalsDisplayOf(Button31->Caption(), Totals, RemainingRestTotal, RestStartMode, p, Now());
+  const TTotalsDisplay shown =
+      TotalsDisplayOf(Button31->Caption(), Totals, RemainingRestTotal, RestStartMode, p, Now());
   if (shown.Number) Edit53->SetText(*shown.Number);
   if (shown.Progress) Gauge11->SetProgress(*shown.Progress);
   if (shown.EndTime) Panel5->SetCaption(*shown.EndTime);

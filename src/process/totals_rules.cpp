@@ -15,7 +15,8 @@ int Hold32(int64_t v) { return static_cast<int>(std::clamp(v, kInt32Min, kInt32M
 // undefined for values an integer cannot hold.
 int RoundHeld(long double x) {
   if (std::isnan(x)) return 0;
-  return static_cast<int>(Round(std::clamp(x, static_cast<long double>(kInt32Min), static_cast<long double>(kInt32Max))));
+  return static_cast<int>(
+      Round(std::clamp(x, static_cast<long double>(kInt32Min), static_cast<long double>(kInt32Max))));
 }
 
 // Minutes to heat by `kelvin` at `rate`; a rate of 0 heats in no time, so that the update
@@ -41,8 +42,8 @@ TProcessTotals ComputeTotals(const TTotalsInputs& in) {
     t.MaxRestTemperature = std::max(t.MaxRestTemperature, r.Temperature);
   }
   t.TotalRestTime = Hold32(restTime);
-  t.TotalHeatingTime = HeatingMinutes(static_cast<long double>(t.MaxRestTemperature) - in.StartTemperature,
-                                      in.HeatingRatePerMinute);
+  t.TotalHeatingTime =
+      HeatingMinutes(static_cast<long double>(t.MaxRestTemperature) - in.StartTemperature, in.HeatingRatePerMinute);
   t.RemainingHeatingTime =
       HeatingMinutes(static_cast<long double>(t.MaxRestTemperature) - in.ActualTemperature, in.HeatingRatePerMinute);
   // Round(x - 0.5) is the whole part of x, except that an odd whole x gives x - 1.
@@ -84,9 +85,12 @@ QString NextTotalsViewCaption(const QString& caption, const QString& restTimeUni
   switch (*view) {
     case TTotalsView::tvRest:
       return TotalsViewCaption(restTimeUnit == QStringLiteral("Stunden") ? TTotalsView::tvEta : TTotalsView::tvHeating);
-    case TTotalsView::tvHeating: return TotalsViewCaption(TTotalsView::tvProcess);
-    case TTotalsView::tvProcess: return TotalsViewCaption(TTotalsView::tvEta);
-    case TTotalsView::tvEta: return TotalsViewCaption(TTotalsView::tvRest);
+    case TTotalsView::tvHeating:
+      return TotalsViewCaption(TTotalsView::tvProcess);
+    case TTotalsView::tvProcess:
+      return TotalsViewCaption(TTotalsView::tvEta);
+    case TTotalsView::tvEta:
+      return TotalsViewCaption(TTotalsView::tvRest);
   }
   return caption;
 }
@@ -106,12 +110,17 @@ TTotalsDisplay TotalsDisplayOf(const QString& caption, const TProcessTotals& tot
   const std::optional<TTotalsView> view = TotalsViewOf(caption);
   if (!view) return {};
   switch (*view) {
-    case TTotalsView::tvRest: return {QString::number(remainingRestTotal), totals.TotalRestProgress, {}};
-    case TTotalsView::tvHeating: return {QString::number(totals.RemainingHeatingTime), totals.HeatingProgress, {}};
-    case TTotalsView::tvProcess: return {QString::number(totals.RemainingProcessTime), totals.ProcessProgress, {}};
+    case TTotalsView::tvRest:
+      return {QString::number(remainingRestTotal), totals.TotalRestProgress, {}};
+    case TTotalsView::tvHeating:
+      return {QString::number(totals.RemainingHeatingTime), totals.HeatingProgress, {}};
+    case TTotalsView::tvProcess:
+      return {QString::number(totals.RemainingProcessTime), totals.ProcessProgress, {}};
     case TTotalsView::tvEta:
-      return {{}, {}, EstimatedEndCaption(now, MinutesToEnd(remainingRestTotal, totals.RemainingHeatingTime,
-                                                              restStartMode, p))};
+      return {
+          {},
+          {},
+          EstimatedEndCaption(now, MinutesToEnd(remainingRestTotal, totals.RemainingHeatingTime, restStartMode, p))};
   }
   return {};
 }

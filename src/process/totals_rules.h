@@ -15,9 +15,9 @@ struct TRestFigures {
 };
 
 struct TTotalsInputs {
-  int RemainingRestTotal = 0;     // rest-time units, the sum of the remaining times
+  int RemainingRestTotal = 0;       // rest-time units, the sum of the remaining times
   std::vector<TRestFigures> Rests;  // the ticked rests only
-  int StartTemperature = 0;        // °C at the last fresh start
+  int StartTemperature = 0;         // °C at the last fresh start
   long double ActualTemperature = 0.0L;
   long double HeatingRatePerMinute = 0.0L;  // K per minute
 };
@@ -53,9 +53,9 @@ QString NextTotalsViewCaption(const QString& caption, const QString& restTimeUni
 
 // What the panel shows in a view: the number and the gauge, or the estimated end.
 struct TTotalsDisplay {
-  std::optional<QString> Number;    // Edit53
-  std::optional<int> Progress;      // Gauge11
-  std::optional<QString> EndTime;   // Panel5
+  std::optional<QString> Number;   // Edit53
+  std::optional<int> Progress;     // Gauge11
+  std::optional<QString> EndTime;  // Panel5
   bool operator==(const TTotalsDisplay&) const = default;
 };
 

@@ -14,13 +14,14 @@ void TForm1::BitBtn13Click() {
   canvas.SetFont(QStringLiteral("Arial"), 18, true, true);
   canvas.TextOut(page.left() + m.dpiX / 4, page.top(), BrewRecordTitle(g.Cell(0, ChartFirstRow)));
   const int top = page.top() + canvas.TextHeight() + m.dpiX / 4;
-  const std::array<QRect, 5> rects =
-      BrewRecordCharts(page, top, m.dpiX, {QSize(769, 393), QSize(769, 25), QSize(769, 25), QSize(769, 25), QSize(769, 25)});
+  const std::array<QRect, 5> rects = BrewRecordCharts(
+      page, top, m.dpiX, {QSize(769, 393), QSize(769, 25), QSize(769, 25), QSize(769, 25), QSize(769, 25)});
   // Each chart is laid out at its own size and scaled into its rectangle, drawn with the
   // points it gets for the printer's columns; the screen gets its own back afterwards.
   const int screenColumns = ChartColumns;
   const QSizeF first(769, 393), other(769, 25);
-  ChartColumns = int(TChartView::PlotAreaAt(TChartView::Temperatures, first).width() * rects[0].width() / first.width());
+  ChartColumns =
+      int(TChartView::PlotAreaAt(TChartView::Temperatures, first).width() * rects[0].width() / first.width());
   struct Restore {
     TForm1& f;
     int columns;

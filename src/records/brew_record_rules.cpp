@@ -8,8 +8,7 @@ QRect BrewRecordPage(const PageMetrics& m) {
                QPoint(m.width - margin + m.offsetX - 1, margin + m.offsetY));
 }
 
-std::array<QRect, 5> BrewRecordCharts(const QRect& page, int top, int dpiX,
-                                      const std::array<QSize, 5>& sizes) {
+std::array<QRect, 5> BrewRecordCharts(const QRect& page, int top, int dpiX, const std::array<QSize, 5>& sizes) {
   std::array<QRect, 5> out;
   const int left = page.left(), right = page.right() + 1 - 60;
   for (int i = 0; i < 5; ++i) {

@@ -9,8 +9,7 @@ struct PageMetrics {
 };
 QRect BrewRecordPage(const PageMetrics& m);
 // The chart rectangles from the top y, each as high as its on-screen proportion at print width.
-std::array<QRect, 5> BrewRecordCharts(const QRect& page, int top, int dpiX,
-                                      const std::array<QSize, 5>& screenSizes);
+std::array<QRect, 5> BrewRecordCharts(const QRect& page, int top, int dpiX, const std::array<QSize, 5>& screenSizes);
 QString BrewRecordTitle(const QString& firstDate);
 QString BrewRecordFooter(const QString& firstDate, const QString& firstTime, const QString& lastDate,
                          const QString& lastTime);

@@ -5,9 +5,9 @@
 #include "platform/runtime.h"
 
 struct TLogRecord {
-  TDateTime Stamp = 0;  // date and time of the tick, both columns from the one moment
+  TDateTime Stamp = 0;                                // date and time of the tick, both columns from the one moment
   int HeatingOut = 0, StirrerOut = 0, Relay4Out = 0;  // output bit weights, logged as on when > 0
-  bool BrewerCall = false;  // the brewer-call request, not the alarm relay
+  bool BrewerCall = false;                            // the brewer-call request, not the alarm relay
   long double Actual = 0, Target = 0;
 };
 

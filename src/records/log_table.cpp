@@ -23,8 +23,10 @@ std::vector<TStringGrid::Slice> SliceDelimitedLines(const QString& text, QChar d
       ++row.cells;
       last = j;
     }
-    if (row.cells == 0) row.cells = 1;  // one empty cell
-    else row.length = uint32_t(last + 1 - start);
+    if (row.cells == 0)
+      row.cells = 1;  // one empty cell
+    else
+      row.length = uint32_t(last + 1 - start);
     rows.push_back(row);
   }
   return rows;

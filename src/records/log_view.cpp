@@ -247,7 +247,8 @@ void TForm1::LayoutLogView() {
   BitBtn14 = new TBitBtn(tab);
   BitBtn14->SetBounds(880, 250, 80, 30);
   BitBtn14->SetHint(u"In der gezoomten Grafik nach rechts scrollen."_s);
-  for (auto [button, file] : {std::pair{BitBtn15, u"Graphics\\Scroll-links.bmp"_s}, std::pair{BitBtn14, u"Graphics\\Scroll-rechts.bmp"_s}}) {
+  for (auto [button, file] :
+       {std::pair{BitBtn15, u"Graphics\\Scroll-links.bmp"_s}, std::pair{BitBtn14, u"Graphics\\Scroll-rechts.bmp"_s}}) {
     const QPixmap picture(DataPath(file));
     button->setIcon(picture);
     button->setIconSize(picture.size());

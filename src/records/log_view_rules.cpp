@@ -89,8 +89,14 @@ ChartStep ZoomOutStep(ChartWindow w, int rows) {
   if (w.first <= 1 && w.end >= rows - 1) return NoStep(w);
   const int h = Half(w.end - w.first);
   int f = w.first - h, e = w.end + h;
-  if (f < 1) { e -= f; f = 1; }
-  if (e > rows - 1) { f += rows - 1 - e; e = rows - 1; }
+  if (f < 1) {
+    e -= f;
+    f = 1;
+  }
+  if (e > rows - 1) {
+    f += rows - 1 - e;
+    e = rows - 1;
+  }
   if (f < 1) f = 1;
   ChartStep s;
   s.window = {f, e};
@@ -104,7 +110,10 @@ ChartStep ZoomOutStep(ChartWindow w, int rows) {
 ChartStep ScrollRightStep(ChartWindow w, int rows) {
   const int width = w.end - w.first, h = Half(width);
   int f = w.first + h, e = w.end + h;
-  if (e > rows - 1) { f = rows - 1 - width; e = rows - 1; }
+  if (e > rows - 1) {
+    f = rows - 1 - width;
+    e = rows - 1;
+  }
   ChartStep s;
   s.window = {f, e};
   if (e == rows - 1) s.scrollRight = false;
@@ -116,7 +125,11 @@ ChartStep ScrollLeftStep(ChartWindow w, int rows) {
   const int width = w.end - w.first, h = Half(width);
   int f = w.first - h, e = w.end - h;
   ChartStep s;
-  if (f <= 1) { e = width + 1; f = 1; s.scrollLeft = false; }
+  if (f <= 1) {
+    e = width + 1;
+    f = 1;
+    s.scrollLeft = false;
+  }
   s.window = {f, e};
   s.scrollRight = e < rows - 1;
   return s;

@@ -20,10 +20,10 @@ void WriteLines(const QString& path, const QStringList& lines) {
 // one and renamed over it; only where that fails is it rewritten in place. Failures are not
 // reported: the next tick writes it again.
 void TForm1::WriteDisplayFile(const QString& FileName) {
-  const QStringList lines = DisplayStatusLines({Panel1->Caption(), Panel4->Caption(), Outputs.HeatingOut,
-                                                Outputs.StirrerOut, Outputs.Relay4Out, Outputs.AlarmOut,
-                                                ProcessRunning && !ProgramEnded, ProcessStopped || ProgramEnded,
-                                                ProcessPaused && !ProgramEnded});
+  const QStringList lines =
+      DisplayStatusLines({Panel1->Caption(), Panel4->Caption(), Outputs.HeatingOut, Outputs.StirrerOut,
+                          Outputs.Relay4Out, Outputs.AlarmOut, ProcessRunning && !ProgramEnded,
+                          ProcessStopped || ProgramEnded, ProcessPaused && !ProgramEnded});
   const QString path = RealPath(FileName, QString());
   if (IsNonRegularFile(path)) return;  // a pipe or a folder in its place is never replaced
   const QString temp = path + QStringLiteral(".tmp");

@@ -99,8 +99,10 @@ void TForm1::USB_Update_TmrTimer() {
     return;
   }
   EnterOutputTarget(OutputTargetFor(writer));
-  if (writer == TOutputWriter::owDenkovi) WriteDenkoviOutputs();
-  else WriteKmtronicOutputs();
+  if (writer == TOutputWriter::owDenkovi)
+    WriteDenkoviOutputs();
+  else
+    WriteKmtronicOutputs();
 }
 
 void TForm1::Batch_Update_TmrTimer() {

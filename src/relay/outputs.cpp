@@ -13,9 +13,9 @@ TOutputTarget TForm1::OutputTargetFor(TOutputWriter writer) const {
   s.DenkoviDeviceIndex = Setup.DenkoviDeviceIndex;
   s.KmtronicComPort = Setup.KmtronicComPort;
   s.UsbRelays = {Setup.UsbStirrerRelay, Setup.UsbHeatingRelay, Setup.UsbAlarmRelay, Setup.UsbPumpRelay};
-  s.BatchFiles = {Setup.BatchStirrerOnFile, Setup.BatchStirrerOffFile, Setup.BatchHeatingOnFile,
-                  Setup.BatchHeatingOffFile, Setup.BatchAlarmOnFile,   Setup.BatchAlarmOffFile,
-                  Setup.BatchPumpOnFile,    Setup.BatchPumpOffFile};
+  s.BatchFiles = {Setup.BatchStirrerOnFile,  Setup.BatchStirrerOffFile, Setup.BatchHeatingOnFile,
+                  Setup.BatchHeatingOffFile, Setup.BatchAlarmOnFile,    Setup.BatchAlarmOffFile,
+                  Setup.BatchPumpOnFile,     Setup.BatchPumpOffFile};
   return OutputTargetOf(writer, s);
 }
 

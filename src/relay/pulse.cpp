@@ -17,15 +17,28 @@ struct TPulseChannel {
   TTimer* TForm1::*OffTimer;
 };
 
-constexpr TPulseChannel kStirrer{&TActuatorOutputs::StirrerOut, &TSetupParameters::LptStirrerBit, &TForm1::Image3,
-                                 "Ruehrwerk", &TForm1::TimerREin, &TForm1::TimerRAus};
-constexpr TPulseChannel kHeating{&TActuatorOutputs::HeatingOut, &TSetupParameters::LptHeatingBit, &TForm1::Image2,
-                                 "Feuer", &TForm1::TimerHEin, &TForm1::TimerHAus};
-constexpr TPulseChannel kAlarm{&TActuatorOutputs::AlarmOut, &TSetupParameters::LptAlarmBit, &TForm1::Image6, "Alarm",
-                               &TForm1::TimerAEin, &TForm1::TimerAAus};
+constexpr TPulseChannel kStirrer{&TActuatorOutputs::StirrerOut,
+                                 &TSetupParameters::LptStirrerBit,
+                                 &TForm1::Image3,
+                                 "Ruehrwerk",
+                                 &TForm1::TimerREin,
+                                 &TForm1::TimerRAus};
+constexpr TPulseChannel kHeating{&TActuatorOutputs::HeatingOut,
+                                 &TSetupParameters::LptHeatingBit,
+                                 &TForm1::Image2,
+                                 "Feuer",
+                                 &TForm1::TimerHEin,
+                                 &TForm1::TimerHAus};
+constexpr TPulseChannel kAlarm{
+    &TActuatorOutputs::AlarmOut, &TSetupParameters::LptAlarmBit, &TForm1::Image6, "Alarm", &TForm1::TimerAEin,
+    &TForm1::TimerAAus};
 // Channel 4 pulses only as the cooling relay, so its handlers show the cooling pictures.
-constexpr TPulseChannel kRelay4{&TActuatorOutputs::Relay4Out, &TSetupParameters::LptPumpBit, &TForm1::Image4,
-                                "Kühlung", &TForm1::TimerKEin, &TForm1::TimerKAus};
+constexpr TPulseChannel kRelay4{&TActuatorOutputs::Relay4Out,
+                                &TSetupParameters::LptPumpBit,
+                                &TForm1::Image4,
+                                "Kühlung",
+                                &TForm1::TimerKEin,
+                                &TForm1::TimerKAus};
 
 // Starts an on or off phase. The relay and the timers come first: a picture that fails
 // must neither leave the relay in a state the regulator does not believe nor cut short a

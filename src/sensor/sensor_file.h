@@ -20,8 +20,7 @@ struct SensorFileTail {
 // long file costs no more than a short one. A line ends at LF, a CR before it dropped; a
 // last line without LF (still being written) counts, a final LF starts no empty line.
 // Throws EInOutError when the file cannot be opened or read.
-SensorFileTail ReadSensorFileTail(const QString& realPath, int limit = kSensorFileMaxLines + 1,
-                                  qsizetype chunk = 4096);
+SensorFileTail ReadSensorFileTail(const QString& realPath, int limit = kSensorFileMaxLines + 1, qsizetype chunk = 4096);
 
 // Replaces the file's content by one line, in place: it stays the same file, so a writer
 // that holds it open for appending goes on reaching it. Creates a missing file.

@@ -14,15 +14,15 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 enum class ValueKind {
-  Base,        // line 1: the base directory, always written "Standard"
+  Base,  // line 1: the base directory, always written "Standard"
   Text,
   Path,        // text whose blanks travel escaped
   SensorFile,  // a path that must stay under "Temperatur\"
   Integer,
   Real,
-  Relay,       // relay digit
+  Relay,  // relay digit
   Flag,
-  StartMode,   // the selector's choice as its number; a run puts each rest's own mode into RestStartMode
+  StartMode,  // the selector's choice as its number; a run puts each rest's own mode into RestStartMode
 };
 
 using Control = std::variant<std::monostate, TComboBox*, TEdit*, TCheckBox*>;
@@ -86,8 +86,7 @@ SetupTable Lines(TForm1& f) {
       {u"Aufheizrate pro Minute;"_s, ValueKind::Real, f.ComboBox27, &s.HeatingRatePerMinute, u"1.0"_s},
       {u"Relais4;"_s, ValueKind::Text, {}, &f.Relay4Role, u"Kühlung"_s},
       {u"Schalthysterese Kühlung;"_s, ValueKind::Real, f.ComboBox29, &s.CoolingHysteresis, u"1.0"_s},
-      {u"Rastbegin temperaturabhängig;"_s, ValueKind::StartMode, f.ComboBox31, &f.RestStartMode,
-       RestStartModeText(1)},
+      {u"Rastbegin temperaturabhängig;"_s, ValueKind::StartMode, f.ComboBox31, &f.RestStartMode, RestStartModeText(1)},
       {u"Rastzeiteinheit;"_s, ValueKind::Text, f.ComboBox30, {}, u"Minuten"_s},
       {u"Rührzeiteinheit;"_s, ValueKind::Text, f.ComboBox32, {}, u"Sekunden"_s},
       {u"Logging-Takt;"_s, ValueKind::Path, f.ComboBox33, {}, u"5 Sekunden"_s},
@@ -95,9 +94,8 @@ SetupTable Lines(TForm1& f) {
 }
 
 // The take-over runs in this order, line numbers of the table above.
-constexpr int kTakeOverOrder[] = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
-                                   16, 17, 18, 19, 20, 21, 22, 37, 23, 24, 25, 26, 27, 28,
-                                   29, 30, 31, 32, 33, 34, 35, 43, 41};
+constexpr int kTakeOverOrder[] = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                                  21, 22, 37, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 43, 41};
 
 template <class... F>
 struct Overloaded : F... {
@@ -116,23 +114,28 @@ QString TextOf(const Control& c) {
 }
 
 void SetTextOf(const Control& c, const QString& text) {
-  if (auto* combo = std::get_if<TComboBox*>(&c)) (*combo)->SetText(text);
-  else if (auto* edit = std::get_if<TEdit*>(&c)) (*edit)->SetText(text);
+  if (auto* combo = std::get_if<TComboBox*>(&c))
+    (*combo)->SetText(text);
+  else if (auto* edit = std::get_if<TEdit*>(&c))
+    (*edit)->SetText(text);
 }
 
 // A text as the line's variable takes it; an unusable text raises a conversion error.
 Value Convert(ValueKind kind, const QString& text) {
   switch (kind) {
-  case ValueKind::Integer:
-  case ValueKind::StartMode: return StrToInt(text);
-  case ValueKind::Real: return StrToFloat(text);
-  case ValueKind::Relay:
-    if (const auto digit = RelayDigit(text)) return *digit;
-    throw EConvertError(u"'%1' ist kein gültiger Integerwert"_s.arg(text));
-  case ValueKind::SensorFile:
-    if (!IsSensorFileNameInside(text)) throw EConvertError(u"'%1' ist kein gültiger Dateiname"_s.arg(text));
-    return text;
-  default: return text;
+    case ValueKind::Integer:
+    case ValueKind::StartMode:
+      return StrToInt(text);
+    case ValueKind::Real:
+      return StrToFloat(text);
+    case ValueKind::Relay:
+      if (const auto digit = RelayDigit(text)) return *digit;
+      throw EConvertError(u"'%1' ist kein gültiger Integerwert"_s.arg(text));
+    case ValueKind::SensorFile:
+      if (!IsSensorFileNameInside(text)) throw EConvertError(u"'%1' ist kein gültiger Dateiname"_s.arg(text));
+      return text;
+    default:
+      return text;
   }
 }
 
@@ -156,10 +159,14 @@ void Assign(const Variable& variable, const Value& value) {
 
 QString WrittenValue(const SetupLine& l) {
   switch (l.kind) {
-  case ValueKind::Base: return u"Standard"_s;
-  case ValueKind::Flag: return std::get<TCheckBox*>(l.control)->Checked() ? u"1"_s : u"0"_s;
-  case ValueKind::StartMode: return IntToStr(RestStartModeOf(std::get<TComboBox*>(l.control)->Text()));
-  default: break;
+    case ValueKind::Base:
+      return u"Standard"_s;
+    case ValueKind::Flag:
+      return std::get<TCheckBox*>(l.control)->Checked() ? u"1"_s : u"0"_s;
+    case ValueKind::StartMode:
+      return IntToStr(RestStartModeOf(std::get<TComboBox*>(l.control)->Text()));
+    default:
+      break;
   }
   const QString value = HasControl(l) ? TextOf(l.control) : *std::get<QString*>(l.variable);
   return Escaped(l.kind) ? EscapeBlanks(value) : value;
@@ -182,29 +189,37 @@ void EnableResendTimer(TForm1& f) {
 // click handler runs (and saves) when its state changes.
 void ApplyValue(TForm1& f, const SetupLine& l, const QString& value) {
   switch (l.kind) {
-  case ValueKind::Base:
-    if (value != u"Standard"_s) f.AppDir = value;
-    return;
-  case ValueKind::Flag: std::get<TCheckBox*>(l.control)->SetChecked(value == u"1"_s); return;
-  case ValueKind::StartMode:
-    Assign(l.variable, Convert(l.kind, value));
-    f.ComboBox31->SetText(RestStartModeText(f.RestStartMode));
-    return;
-  default: {
-    const QString text = Escaped(l.kind) ? UnescapeBlanks(value) : value;
-    Assign(l.variable, Convert(l.kind, text));  // first, so a failing conversion leaves the control
-    SetTextOf(l.control, text);
-  }
+    case ValueKind::Base:
+      if (value != u"Standard"_s) f.AppDir = value;
+      return;
+    case ValueKind::Flag:
+      std::get<TCheckBox*>(l.control)->SetChecked(value == u"1"_s);
+      return;
+    case ValueKind::StartMode:
+      Assign(l.variable, Convert(l.kind, value));
+      f.ComboBox31->SetText(RestStartModeText(f.RestStartMode));
+      return;
+    default: {
+      const QString text = Escaped(l.kind) ? UnescapeBlanks(value) : value;
+      Assign(l.variable, Convert(l.kind, text));  // first, so a failing conversion leaves the control
+      SetTextOf(l.control, text);
+    }
   }
 }
 
 // Not guarded: a click handler that fails here ends the load.
 void ApplyFallback(TForm1& f, const SetupLine& l) {
   switch (l.kind) {
-  case ValueKind::Base: return;
-  case ValueKind::Flag: std::get<TCheckBox*>(l.control)->SetChecked(false); return;
-  case ValueKind::StartMode: f.ComboBox31->SetText(l.fallback); return;
-  default: break;
+    case ValueKind::Base:
+      return;
+    case ValueKind::Flag:
+      std::get<TCheckBox*>(l.control)->SetChecked(false);
+      return;
+    case ValueKind::StartMode:
+      f.ComboBox31->SetText(l.fallback);
+      return;
+    default:
+      break;
   }
   if (!HasVariable(l)) {
     SetTextOf(l.control, l.fallback);

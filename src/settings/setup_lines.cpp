@@ -52,10 +52,14 @@ std::optional<uint8_t> RelayDigit(const QString& text) {
 
 int DenkoviBit(uint8_t relay) {
   switch (relay) {
-  case 1: return 2;
-  case 2: return 8;
-  case 3: return 32;
-  default: return 128;
+    case 1:
+      return 2;
+    case 2:
+      return 8;
+    case 3:
+      return 32;
+    default:
+      return 128;
   }
 }
 
@@ -67,10 +71,14 @@ int RestStartModeOf(const QString& text) {
 
 QString RestStartModeText(int mode) {
   switch (mode) {
-  case 1: return QStringLiteral("Bei Rasttemperaturüberschreitung");
-  case 2: return QStringLiteral("Bei Rasttemperaturunterschreitung");
-  case 3: return QStringLiteral("Rastspezifisch");
-  default: return QStringLiteral("Temperaturunabhängig");
+    case 1:
+      return QStringLiteral("Bei Rasttemperaturüberschreitung");
+    case 2:
+      return QStringLiteral("Bei Rasttemperaturunterschreitung");
+    case 3:
+      return QStringLiteral("Rastspezifisch");
+    default:
+      return QStringLiteral("Temperaturunabhängig");
   }
 }
 

@@ -22,7 +22,8 @@ void TDateTimePicker::SetDateTime(TDateTime value) {
   setting_ = false;
 }
 
-TForm2::TForm2(TForm1* form1) : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint), Form1(form1) {
+TForm2::TForm2(TForm1* form1)
+    : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint), Form1(form1) {
   setWindowTitle(QStringLiteral("Timer-Steuerung"));
   setFixedSize(288, 215);
   Label1 = new TLabel(this, QStringLiteral("Datum:"));

@@ -9,9 +9,9 @@ void TForm1::LayoutProcessOptions() {
     const char* caption;
     int left, top, width;
   };
-  for (const Option& o : {Option{CheckBox34, "Heizung gepulst", 150, 94, 140},
-                          Option{CheckBox36, "Heizung Gradient", 294, 94, 140},
-                          Option{CheckBox37, "Temperatur Hysterese", 150, 120, 166}}) {
+  for (const Option& o :
+       {Option{CheckBox34, "Heizung gepulst", 150, 94, 140}, Option{CheckBox36, "Heizung Gradient", 294, 94, 140},
+        Option{CheckBox37, "Temperatur Hysterese", 150, 120, 166}}) {
     o.box = new TCheckBox(Panel2, QString::fromUtf8(o.caption), true);
     o.box->SetBounds(o.left, o.top, o.width, 22);
   }

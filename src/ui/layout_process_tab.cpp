@@ -130,10 +130,11 @@ void TForm1::LayoutProcessTab() {
 
   // Indicator pictures and process options.
   Panel2 = MakePanel(tab, 4, 294, 440, 180);
-  const std::pair<TImage*&, const char*> pictures[] = {
-      {Image2, "Graphics\\Feuer-aus.bmp"},          {Image3, "Graphics\\Ruehrwerk-aus.bmp"},
-      {Image4, "Graphics\\Kühlung-aus.bmp"},        {Image5, "Graphics\\Automatik-inaktiv.bmp"},
-      {Image6, "Graphics\\Alarm-aus.bmp"}};
+  const std::pair<TImage*&, const char*> pictures[] = {{Image2, "Graphics\\Feuer-aus.bmp"},
+                                                       {Image3, "Graphics\\Ruehrwerk-aus.bmp"},
+                                                       {Image4, "Graphics\\Kühlung-aus.bmp"},
+                                                       {Image5, "Graphics\\Automatik-inaktiv.bmp"},
+                                                       {Image6, "Graphics\\Alarm-aus.bmp"}};
   int left = 6;
   for (auto& [image, file] : pictures) {
     image = new TImage(Panel2, true);
@@ -149,27 +150,28 @@ void TForm1::LayoutProcessTab() {
 
   // The automatic-process buttons.
   Panel6 = MakePanel(tab, 4, 476, 440, 130);
-  BitBtn1 = MakeButton<TBitBtn>(Panel6, QStringLiteral("Start"), QStringLiteral("Start-Button:\r\nBrauprozeß beginnen."),
-                                6, 6, 103, 40);
+  BitBtn1 = MakeButton<TBitBtn>(Panel6, QStringLiteral("Start"),
+                                QStringLiteral("Start-Button:\r\nBrauprozeß beginnen."), 6, 6, 103, 40);
   BitBtn2 = MakeButton<TBitBtn>(Panel6, QStringLiteral("Pause"),
                                 QStringLiteral("Pause-Button:\r\nBrauprozeß pausieren."), 113, 6, 103, 40);
   BitBtn3 = MakeButton<TBitBtn>(Panel6, QStringLiteral("Stop"), QStringLiteral("Stop-Button:\r\nBrauprozeß abbrechen."),
                                 220, 6, 103, 40);
-  BitBtn16 = MakeButton<TBitBtn>(Panel6, QStringLiteral("Timer"), QStringLiteral("Timergesteuerter Start"), 327, 6,
-                                 107, 40);
-  BitBtn4 = MakeButton<TBitBtn>(Panel6, QStringLiteral("<< Rast"),
-                                QStringLiteral("Rast-Sprung rückwärts:\r\nBei Betätigung wird zum Begin der Rast "
-                                               "gesprungen.\r\nBei erneuter Betätigung wird zur vorigen Rast gesprungen."),
-                                6, 52, 103, 36);
-  BitBtn5 = MakeButton<TBitBtn>(Panel6, QStringLiteral("Rast >>"),
-                                QStringLiteral("Rast-Sprung vorwärts:\r\nBei Betätigung wird zur nächsten Rast gesprungen."),
-                                113, 52, 103, 36);
-  BitBtn6 = MakeButton<TBitBtn>(Panel6, QStringLiteral("+1 Min."),
-                                QStringLiteral("Rast-Verlängerung:\r\nBei Betätigung wird die Rast um 1 Minute verlängert."),
-                                220, 52, 103, 36);
-  BitBtn7 = MakeButton<TBitBtn>(Panel6, QStringLiteral("-1 Min."),
-                                QStringLiteral("Rast-Verkürzung:\r\nBei Betätigung wird die Rast um 1 Minute verkürzt."),
-                                327, 52, 107, 36);
+  BitBtn16 =
+      MakeButton<TBitBtn>(Panel6, QStringLiteral("Timer"), QStringLiteral("Timergesteuerter Start"), 327, 6, 107, 40);
+  BitBtn4 =
+      MakeButton<TBitBtn>(Panel6, QStringLiteral("<< Rast"),
+                          QStringLiteral("Rast-Sprung rückwärts:\r\nBei Betätigung wird zum Begin der Rast "
+                                         "gesprungen.\r\nBei erneuter Betätigung wird zur vorigen Rast gesprungen."),
+                          6, 52, 103, 36);
+  BitBtn5 = MakeButton<TBitBtn>(
+      Panel6, QStringLiteral("Rast >>"),
+      QStringLiteral("Rast-Sprung vorwärts:\r\nBei Betätigung wird zur nächsten Rast gesprungen."), 113, 52, 103, 36);
+  BitBtn6 = MakeButton<TBitBtn>(
+      Panel6, QStringLiteral("+1 Min."),
+      QStringLiteral("Rast-Verlängerung:\r\nBei Betätigung wird die Rast um 1 Minute verlängert."), 220, 52, 103, 36);
+  BitBtn7 = MakeButton<TBitBtn>(
+      Panel6, QStringLiteral("-1 Min."),
+      QStringLiteral("Rast-Verkürzung:\r\nBei Betätigung wird die Rast um 1 Minute verkürzt."), 327, 52, 107, 36);
   Button29 = MakeButton<TButton>(Panel6, QStringLiteral("Rast- und Brauerruftext"), kTextSwitchHint, 6, 96, 428, 30);
   Button30 = MakeButton<TButton>(Panel6, QStringLiteral("Rasteinstellungen"), kTextSwitchHint, 6, 96, 428, 30);
   Button30->SetVisible(false);

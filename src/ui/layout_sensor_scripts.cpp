@@ -30,7 +30,8 @@ void TForm1::LayoutSensorScripts() {
 
   CheckBox33 = new TCheckBox(Panel2, u"Sensor überwachen"_s, true);
   CheckBox33->SetBounds(6, 120, 140, 22);
-  CheckBox33->SetHint(u"Sensorüberwachung:\r\nÄndert sich die Temperatur-Log-Datei zu lange nicht\r\n"
-                      u"wird ein Alarm ausgelöst."_s);
+  CheckBox33->SetHint(
+      u"Sensorüberwachung:\r\nÄndert sich die Temperatur-Log-Datei zu lange nicht\r\n"
+      u"wird ein Alarm ausgelöst."_s);
   Ueberwachungstimer->OnTimer = [this] { UeberwachungstimerTimer(); };
 }

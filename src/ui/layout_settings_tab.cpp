@@ -47,7 +47,8 @@ TGroupBox* Group(QWidget* parent, const QString& caption, int x, int y, int w, i
 void TForm1::LayoutSettingsTab() {
   QWidget* tab = TabSheet4;
   LabelAt(tab, u"Hardwaresteuerung:"_s, 12, 12, 124);
-  ComboBox1 = Combo(tab, {u"USB"_s, u"LPT"_s, u"BATCH"_s}, u"USB"_s, 140, 12, 100, u"Schalt-Hardware angesteuert über..."_s);
+  ComboBox1 =
+      Combo(tab, {u"USB"_s, u"LPT"_s, u"BATCH"_s}, u"USB"_s, 140, 12, 100, u"Schalt-Hardware angesteuert über..."_s);
   Button2 = new TButton(tab, u"Zurücksetzen"_s);
   Button2->SetBounds(470, 10, 120, 26);
   Button2->SetHint(u"Alle Einstellungen auf Auslieferzustand \r\nzurücksetzen."_s);
@@ -82,7 +83,8 @@ void TForm1::LayoutSettingsTab() {
   const QStringList bits{u"1"_s, u"2"_s, u"4"_s, u"8"_s, u"16"_s, u"32"_s, u"64"_s, u"128"_s};
   const QString bitHint = u"Pin zum Schalten (dezimal, 1, 2, 4, 8, 16, 32, 64, 128)"_s;
   LabelAt(GroupBox3, u"LPT Port:"_s, lx, 28, 140);
-  ComboBox8 = Combo(GroupBox3, {u"888"_s, u"632"_s, u"956"_s}, u"888"_s, cx, 28, cw, u"Nummer des LPT-Ports (dezimal)"_s);
+  ComboBox8 =
+      Combo(GroupBox3, {u"888"_s, u"632"_s, u"956"_s}, u"888"_s, cx, 28, cw, u"Nummer des LPT-Ports (dezimal)"_s);
   LabelAt(GroupBox3, u"Heizung Relais:"_s, lx, 68, 140);
   ComboBox9 = Combo(GroupBox3, bits, u"1"_s, cx, 68, cw, bitHint);
   LabelAt(GroupBox3, u"Rührwerk Relais:"_s, lx, 100, 140);
@@ -99,10 +101,14 @@ void TForm1::LayoutSettingsTab() {
     QString caption, file;
   };
   const BatchRow batch[] = {
-      {Edit54, nullptr, u"Heizung Ein:"_s, u"Heizung-Ein"_s},    {Edit55, nullptr, u"Heizung Aus:"_s, u"Heizung-Aus"_s},
-      {Edit56, nullptr, u"Rührwerk Ein:"_s, u"Ruehrwerk-Ein"_s}, {Edit57, nullptr, u"Rührwerk Aus:"_s, u"Ruehrwerk-Aus"_s},
-      {Edit58, &Label69, u"Pumpe Ein:"_s, u"Pumpe-Ein"_s},       {Edit59, &Label70, u"Pumpe Aus:"_s, u"Pumpe-Aus"_s},
-      {Edit60, nullptr, u"Alarm Ein:"_s, u"Alarm-Ein"_s},        {Edit61, nullptr, u"Alarm Aus:"_s, u"Alarm-Aus"_s},
+      {Edit54, nullptr, u"Heizung Ein:"_s, u"Heizung-Ein"_s},
+      {Edit55, nullptr, u"Heizung Aus:"_s, u"Heizung-Aus"_s},
+      {Edit56, nullptr, u"Rührwerk Ein:"_s, u"Ruehrwerk-Ein"_s},
+      {Edit57, nullptr, u"Rührwerk Aus:"_s, u"Ruehrwerk-Aus"_s},
+      {Edit58, &Label69, u"Pumpe Ein:"_s, u"Pumpe-Ein"_s},
+      {Edit59, &Label70, u"Pumpe Aus:"_s, u"Pumpe-Aus"_s},
+      {Edit60, nullptr, u"Alarm Ein:"_s, u"Alarm-Ein"_s},
+      {Edit61, nullptr, u"Alarm Aus:"_s, u"Alarm-Aus"_s},
   };
   int y = 28;
   for (const BatchRow& row : batch) {
@@ -123,9 +129,10 @@ void TForm1::LayoutSettingsTab() {
   GroupBox4 = Group(tab, u"Puls / Gradient"_s, 336, gy, 300, gh);
   const int on = 132, off = 196, unit = 262;
   LabelAt(GroupBox4, u"Puls- / Gradientbereich:"_s, lx, 28, 180);
-  ComboBox13 = Combo(GroupBox4, Tenths(), u"2.0"_s, off, 28, 60,
-                     u"In dem hier definierten Bereich, vor erreichen der\r\nZieltemperatur wirkt die Gradientbegrenzung "
-                     u"und/oder \r\ndas Takten"_s);
+  ComboBox13 =
+      Combo(GroupBox4, Tenths(), u"2.0"_s, off, 28, 60,
+            u"In dem hier definierten Bereich, vor erreichen der\r\nZieltemperatur wirkt die Gradientbegrenzung "
+            u"und/oder \r\ndas Takten"_s);
   LabelAt(GroupBox4, u"K"_s, unit, 28, 30);
   LabelAt(GroupBox4, u"Ein"_s, on + 4, 62, 50);
   LabelAt(GroupBox4, u"Aus"_s, off + 4, 62, 50);
@@ -159,9 +166,10 @@ void TForm1::LayoutSettingsTab() {
   const int rx = 644, rw = 320, rc = 200, ru = 266;
   GroupBox7 = Group(tab, u"Hysterese"_s, rx, 66, rw, 88);
   LabelAt(GroupBox7, u"Heizungshysterese:"_s, lx, 26, 180);
-  ComboBox26 = Combo(GroupBox7, Tenths(), u"2.0"_s, rc, 26, 60,
-                     u"Das Heizungsrelais wird beim erreichen der Zieltemperatur\r\nausgeschaltet. Eingeschaltet wird erst "
-                     u"wieder nach \r\nUnterschreitung der Ziel-Temperatur um den hier definierten \r\nHysterese-Wert."_s);
+  ComboBox26 =
+      Combo(GroupBox7, Tenths(), u"2.0"_s, rc, 26, 60,
+            u"Das Heizungsrelais wird beim erreichen der Zieltemperatur\r\nausgeschaltet. Eingeschaltet wird erst "
+            u"wieder nach \r\nUnterschreitung der Ziel-Temperatur um den hier definierten \r\nHysterese-Wert."_s);
   LabelAt(GroupBox7, u"K"_s, ru, 26, 30);
   LabelAt(GroupBox7, u"Kühlungshysterese:"_s, lx, 56, 180);
   ComboBox29 = Combo(GroupBox7, Tenths(), u"2.0"_s, rc, 56, 60);
@@ -189,12 +197,12 @@ void TForm1::LayoutSettingsTab() {
   Panel14 = new TPanel(GroupBox8);
   Panel14->SetBounds(lx, 102, 296, 170);
   ComboBox30 = new TComboBox(Panel14, {u"Minuten"_s, u"Stunden"_s}, u"Minuten"_s);
-  ComboBox31 = new TComboBox(Panel14,
-                             {RestStartModeText(1), RestStartModeText(0), RestStartModeText(2), RestStartModeText(3)},
-                             RestStartModeText(1));
+  ComboBox31 =
+      new TComboBox(Panel14, {RestStartModeText(1), RestStartModeText(0), RestStartModeText(2), RestStartModeText(3)},
+                    RestStartModeText(1));
   ComboBox32 = new TComboBox(Panel14, {u"Sekunden"_s, u"Minuten"_s, u"Stunden"_s}, u"Sekunden"_s);
-  ComboBox33 = new TComboBox(Panel14, {u"5 Sekunden"_s, u"30 Sekunden"_s, u"1 Minute"_s, u"5 Minuten"_s},
-                             u"5 Sekunden"_s);
+  ComboBox33 =
+      new TComboBox(Panel14, {u"5 Sekunden"_s, u"30 Sekunden"_s, u"1 Minute"_s, u"5 Minuten"_s}, u"5 Sekunden"_s);
   struct SelectorRow {
     TComboBox* combo;
     QString caption, hint;

@@ -68,8 +68,8 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormCloseQuery(bool& CanClose) {
-  const int answer = MessageDlgPos(u"Programm wirklich beenden?"_s, mtWarning, {mbOK, mbAbort}, Left() + 350,
-                                   Top() + 250);
+  const int answer =
+      MessageDlgPos(u"Programm wirklich beenden?"_s, mtWarning, {mbOK, mbAbort}, Left() + 350, Top() + 250);
   if (answer != mrOk) {
     CanClose = false;
     return;
@@ -103,6 +103,8 @@ void TForm1::ShutDown() {
 void TForm1::closeEvent(QCloseEvent* event) {
   bool canClose = true;
   Dispatch([&] { FormCloseQuery(canClose); });
-  if (canClose) event->accept();
-  else event->ignore();
+  if (canClose)
+    event->accept();
+  else
+    event->ignore();
 }

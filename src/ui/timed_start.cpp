@@ -73,9 +73,12 @@ void TForm1::TimerTimerTimer() {
   // Off first: a script's failure message must not let this tick fire a second time.
   TimerTimer->SetEnabled(false);
   CloseOpenDialog(*this);
-  if (Form2->CheckBox1->Checked()) Button26Click();
-  else if (Form2->CheckBox2->Checked()) Button27Click();
-  else if (Form2->CheckBox3->Checked()) Button28Click();
+  if (Form2->CheckBox1->Checked())
+    Button26Click();
+  else if (Form2->CheckBox2->Checked())
+    Button27Click();
+  else if (Form2->CheckBox3->Checked())
+    Button28Click();
   const int lead = LeadTimeSeconds(Form2->Edit2->Text());
   if (lead == 0) {
     Timer3Timer();

@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (qsizetype r = 0; r < lines.size(); ++r) {
     const QStringList cells = PlainCells(lines[r]);
     for (qsizetype c = 0; c <= cells.size(); ++c)
-      CheckSame(grid.Cell(int(c), int(r)).toUtf8(), c < cells.size() ? cells[c].toUtf8() : QByteArray(), "cell as split");
+      CheckSame(grid.Cell(int(c), int(r)).toUtf8(), c < cells.size() ? cells[c].toUtf8() : QByteArray(),
+                "cell as split");
     Check(Same(LogRowTime(grid.CellView(0, int(r)), grid.CellView(1, int(r))),
                QtRowTime(grid.CellView(0, int(r)), grid.CellView(1, int(r)))),
           "row time as Qt reads it");
@@ -114,8 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const auto byY = [](const TChartPoint& a, const TChartPoint& b) { return a.y < b.y; };
   if (std::none_of(in.begin(), in.end(), [](const TChartPoint& p) { return std::isnan(p.y); })) {
-    Check(std::min_element(out.begin(), out.end(), byY)->y == std::min_element(in.begin(), in.end(), byY)->y, "lowest kept");
-    Check(std::max_element(out.begin(), out.end(), byY)->y == std::max_element(in.begin(), in.end(), byY)->y, "highest kept");
+    Check(std::min_element(out.begin(), out.end(), byY)->y == std::min_element(in.begin(), in.end(), byY)->y,
+          "lowest kept");
+    Check(std::max_element(out.begin(), out.end(), byY)->y == std::max_element(in.begin(), in.end(), byY)->y,
+          "highest kept");
   }
   return 0;
 }

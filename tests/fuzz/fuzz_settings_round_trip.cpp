@@ -47,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   k.form->BitBtn8Click();
   k.fileDialogs.Answer(k.path(QStringLiteral("Rezepte/fuzz.rzt")), 0ms);
   k.form->BitBtn9Click();
-  CheckSame(FileBytes(k.path(QStringLiteral("Rezepte/fuzz.rzt"))), recipe, "a recipe read and written again is written the same");
+  CheckSame(FileBytes(k.path(QStringLiteral("Rezepte/fuzz.rzt"))), recipe,
+            "a recipe read and written again is written the same");
   return 0;
 }
