@@ -146,17 +146,24 @@ struct ShownLogTab {
 
 void FirstLoadUntilPainted(benchmark::State& state) {
   const int rows = int(state.range(0));
+  double added = 0, peak = 0, slowest = 0;
   for (auto _ : state) {
     auto shown = std::make_unique<ShownLogTab>(rows);
     const long before = RssKb();
     ResetPeakRss();
     const int paints = shown->paints.count;
-    state.SetIterationTime(shown->FirstLoad() / 1e3);
-    state.counters["added_MiB"] = (RssKb() - before) / 1024.0;
-    state.counters["peak_added_MiB"] = (RssKb("VmHWM:") - before) / 1024.0;
+    const double ms = shown->FirstLoad();
+    state.SetIterationTime(ms / 1e3);
+    slowest = std::max(slowest, ms);
+    added = std::max(added, (RssKb() - before) / 1024.0);
+    peak = std::max(peak, (RssKb("VmHWM:") - before) / 1024.0);
     state.counters["chart_paints"] = shown->paints.count - paints;
     benchmark::DoNotOptimize(shown->f.Series1.Points().size());
   }
+  // the most of any load: what the heap kept from one load may serve the next
+  state.counters["slowest_ms"] = slowest;
+  state.counters["added_MiB"] = added;
+  state.counters["peak_added_MiB"] = peak;
 }
 BENCHMARK(FirstLoadUntilPainted)
     ->Arg(86400)

@@ -2,13 +2,17 @@
 
 #include <QStringList>
 
+#include "platform/textfile.h"
 #include "records/log_table.h"
 #include "records/log_view_rules.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-void Load(TStringGrid& g, const QString& text) { g.Load(text, u';', SliceDelimitedLines(text, u';')); }
+void Load(TStringGrid& g, const QString& text) {
+  const QByteArray bytes = ToCp1252(text);
+  g.Load(bytes, ';', SliceDelimitedLines(bytes, ';'));
+}
 
 QStringList Row(const TStringGrid& g, int row, int cols = 4) {
   QStringList cells;
@@ -73,20 +77,32 @@ TEST(LogTable, ALoadKeepsCellsRightOfShortLinesAndForgetsRowsBeyondItsCount) {
   EXPECT_NE(g.Generation(), before);
 }
 
-TEST(LogTable, ColumnsAreParsedOncePerChangeOfTheTable) {
+TEST(LogTable, RowsAreReadFromTheCellsAsTheyStand) {
   TStringGrid g;
   Load(g, u"01.01.2000;12:00:00;1;0;0;0;63.5;66;\r\n01.01.2000;12:00:05;x;0;0;0;63.5;66;\r\n"_s);
-  TLogColumns t;
-  ParseLogColumns(g, t);
-  ASSERT_EQ(t.x.size(), 2u);
-  EXPECT_EQ(t.x[0], 36526.5);
-  EXPECT_TRUE(t.Has(0, 0) && t.Has(0, 2) && t.Has(0, 7));
-  EXPECT_EQ(t.value[6][0], 63.5);
-  EXPECT_FALSE(t.Has(1, 2));
-  EXPECT_TRUE(t.Has(1, 3));
+  const TLogRow first = ReadLogRow(g, 0);
+  EXPECT_EQ(first.x, 36526.5);
+  EXPECT_TRUE(first.Has(0) && first.Has(2) && first.Has(7));
+  EXPECT_EQ(first.value[6], 63.5);
+  EXPECT_FALSE(ReadLogRow(g, 1).Has(2));
+  EXPECT_TRUE(ReadLogRow(g, 1).Has(3));
   g.SetCell(2, 1, u"1"_s);
-  ParseLogColumns(g, t);
-  EXPECT_TRUE(t.Has(1, 2));
+  EXPECT_TRUE(ReadLogRow(g, 1).Has(2));
+  EXPECT_EQ(ReadLogRow(g, 2).readable, 0);  // beyond the rows
+}
+
+TEST(LogTable, CellsKeepTheFilesCodepage) {
+  // an umlaut is one byte in the file and one character in the cell; a cell with bytes
+  // beyond ASCII is read as the codepage says, here a non-breaking space around a number
+  TStringGrid g;
+  const QByteArray bytes("R\xfc" "hrwerk;\xa0" "7.5\xa0;\x85" "5;\r\n");
+  g.Load(bytes, ';', SliceDelimitedLines(bytes, ';'));
+  EXPECT_EQ(g.Cell(0, 0), u"Rührwerk"_s);
+  EXPECT_EQ(LogCellNumber(g.CellBytes(1, 0)), 7.5);
+  EXPECT_EQ(LogCellNumber(g.CellBytes(2, 0)), std::nullopt);  // an ellipsis, not a blank
+  g.SetCell(3, 0, u"Kühlung"_s);
+  EXPECT_EQ(g.CellBytes(3, 0), QByteArrayView("K\xfc" "hlung"));
+  EXPECT_EQ(g.Cell(0, 0), u"Rührwerk"_s);
 }
 
 TEST(LogViewRules, RowTimesAndNumbersReadTheWrittenFormsAndWhatQtReads) {

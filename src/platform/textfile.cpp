@@ -166,7 +166,7 @@ QByteArray ToCp1252(const QString& text) {
   return bytes;
 }
 
-QString FromCp1252(const QByteArray& bytes) {
+QString FromCp1252(QByteArrayView bytes) {
   QStringDecoder decoder(kCodepage);
   return decoder.decode(bytes);
 }

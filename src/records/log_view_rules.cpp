@@ -2,64 +2,126 @@
 
 #include <QDate>
 #include <algorithm>
+#include <cmath>
 #include <charconv>
 #include <QTime>
 
 #include "platform/runtime.h"
+#include "platform/textfile.h"
 
 namespace {
+char16_t Unit(QChar c) { return c.unicode(); }
+char16_t Unit(char c) { return uchar(c); }
+
 // Two digits at s[i], s[i + 1], or -1.
-int Digits2(QStringView s, qsizetype i) {
-  const char16_t a = s[i].unicode(), b = s[i + 1].unicode();
+template <class View>
+int Digits2(View s, qsizetype i) {
+  const char16_t a = Unit(s[i]), b = Unit(s[i + 1]);
   if (a < u'0' || a > u'9' || b < u'0' || b > u'9') return -1;
   return (a - u'0') * 10 + (b - u'0');
 }
 
 constexpr qint64 kDay0 = 2415019;  // Julian day of 30.12.1899, day 0 of the date-time values
+
+double Days(const QDate& d, const QTime& t) {
+  return double(d.toJulianDay() - kDay0) + t.msecsSinceStartOfDay() / 86400000.0;
+}
+
+// The written forms, read directly from trimmed cells; nothing when they are not of that shape.
+template <class View>
+std::optional<std::optional<double>> WrittenTime(View date, View time) {
+  if (date.size() != 10 || date[2] != '.' || date[5] != '.' || time.size() != 8 || time[2] != ':' || time[5] != ':')
+    return std::nullopt;
+  const int d = Digits2(date, 0), m = Digits2(date, 3), y1 = Digits2(date, 6), y2 = Digits2(date, 8);
+  const int h = Digits2(time, 0), n = Digits2(time, 3), sec = Digits2(time, 6);
+  if (d < 0 || m < 0 || y1 < 0 || y2 < 0 || h < 0 || n < 0 || sec < 0) return std::nullopt;
+  const QDate day(y1 * 100 + y2, m, d);
+  const QTime t(h, n, sec);
+  if (!day.isValid() || !t.isValid()) return std::optional<double>();
+  return std::optional<double>(Days(day, t));
+}
+
+// A plain decimal, the form the log writes, read without building a string.
+template <class View>
+std::optional<double> PlainNumber(View cell) {
+  if (cell.isEmpty() || cell.size() >= 32) return std::nullopt;
+  char buf[32];
+  for (qsizetype i = 0; i < cell.size(); ++i) {
+    const char16_t c = Unit(cell[i]);
+    if (!((c >= u'0' && c <= u'9') || c == u'.' || (c == u'-' && i == 0))) return std::nullopt;
+    buf[i] = char(c);
+  }
+  double v = 0;
+  const auto [end, ec] = std::from_chars(buf, buf + cell.size(), v);
+  if (ec != std::errc() || end != buf + cell.size()) return std::nullopt;
+  return v;
+}
+
+// The plain decimals the log writes, up to fifteen digits, read at once: the digits and the
+// power of ten are both exact doubles, so their quotient is the correctly rounded value, the
+// same that any exact reading gives.
+std::optional<double> ShortDecimal(QByteArrayView s) {
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  uint64_t digits = 0;
+  int count = 0, decimals = -1;
+  for (; p < end; ++p) {
+    if (*p >= '0' && *p <= '9') {
+      digits = digits * 10 + uint64_t(*p - '0');
+      ++count;
+      if (decimals >= 0) ++decimals;
+    } else if (*p == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (count == 0 || count > 15) return std::nullopt;
+  double v = double(digits);
+  if (decimals > 0) v /= kPow10[decimals];
+  return negative ? -v : v;
+}
+
+bool IsAscii(QByteArrayView s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return uchar(c) < 0x80; });
+}
 }  // namespace
 
 std::optional<double> LogRowTime(QStringView date, QStringView time) {
   date = date.trimmed();
   time = time.trimmed();
   // The written forms are read directly; anything else the way Qt reads the two formats.
-  if (date.size() == 10 && date[2] == u'.' && date[5] == u'.' && time.size() == 8 && time[2] == u':' &&
-      time[5] == u':') {
-    const int d = Digits2(date, 0), m = Digits2(date, 3), y1 = Digits2(date, 6), y2 = Digits2(date, 8);
-    const int h = Digits2(time, 0), n = Digits2(time, 3), sec = Digits2(time, 6);
-    if (d >= 0 && m >= 0 && y1 >= 0 && y2 >= 0 && h >= 0 && n >= 0 && sec >= 0) {
-      const QDate day(y1 * 100 + y2, m, d);
-      const QTime t(h, n, sec);
-      if (!day.isValid() || !t.isValid()) return std::nullopt;
-      return double(day.toJulianDay() - kDay0) + t.msecsSinceStartOfDay() / 86400000.0;
-    }
-  }
+  if (const auto written = WrittenTime(date, time)) return *written;
   const QDate d = QDate::fromString(date.toString(), u"dd.MM.yyyy");
   const QTime t = QTime::fromString(time.toString(), u"hh:mm:ss");
   if (!d.isValid() || !t.isValid()) return std::nullopt;
-  return double(d.toJulianDay() - kDay0) + t.msecsSinceStartOfDay() / 86400000.0;
+  return Days(d, t);
+}
+
+std::optional<double> LogRowTime(QByteArrayView date, QByteArrayView time) {
+  if (const auto written = WrittenTime(date, time)) return *written;  // as the log writes them
+  if (!IsAscii(date) || !IsAscii(time)) return LogRowTime(FromCp1252(date), FromCp1252(time));
+  if (const auto written = WrittenTime(date.trimmed(), time.trimmed())) return *written;
+  return LogRowTime(QString::fromLatin1(date), QString::fromLatin1(time));
 }
 
 std::optional<double> LogCellNumber(QStringView cell) {
   cell = cell.trimmed();
-  // Plain decimals, the form the log writes, without building a string.
-  if (!cell.isEmpty() && cell.size() < 32) {
-    char buf[32];
-    bool plain = true;
-    for (qsizetype i = 0; i < cell.size() && plain; ++i) {
-      const char16_t c = cell[i].unicode();
-      plain = (c >= u'0' && c <= u'9') || c == u'.' || (c == u'-' && i == 0);
-      buf[i] = char(c);
-    }
-    if (plain) {
-      double v = 0;
-      const auto [end, ec] = std::from_chars(buf, buf + cell.size(), v);
-      if (ec == std::errc() && end == buf + cell.size()) return v;
-    }
-  }
+  if (const auto v = PlainNumber(cell)) return v;
   bool ok = false;
   const double v = cell.toDouble(&ok);
   if (!ok || cell.contains(u',')) return std::nullopt;
   return v;
+}
+
+std::optional<double> LogCellNumber(QByteArrayView cell) {
+  if (const auto v = ShortDecimal(cell)) return v;  // as the log writes them
+  if (!IsAscii(cell)) return LogCellNumber(FromCp1252(cell));
+  if (const auto v = PlainNumber(cell.trimmed())) return v;
+  return LogCellNumber(QString::fromLatin1(cell));
 }
 
 ChartWindow FullChartWindow(int rowCount) { return {1, rowCount - 1}; }
@@ -168,5 +230,58 @@ void ColumnThinner::Flush() {
       out_.push_back(k.p);
       shown = k.seq;
     }
+  column_ = -1;
+}
+
+StepThinner::StepThinner(double x0, double x1, int columns, std::vector<TChartPoint>& out)
+    : out_(out), x0_(x0), scale_(x1 > x0 ? columns / (x1 - x0) : 0), columns_(columns < 1 ? 1 : columns) {}
+
+void StepThinner::Emit(double x, double y) {
+  if (!out_.empty() && out_.back().x == x && out_.back().y == y) return;
+  out_.push_back({x, y});
+}
+
+void StepThinner::Add(double x, double y) {
+  const double c = (x - x0_) * scale_;
+  const int column = !(c > 0) ? 0 : c >= columns_ ? columns_ - 1 : int(c);
+  if (column_ < 0) {
+    Emit(x, y);
+    entered_ = low_ = high_ = y;
+  } else if (column != column_) {
+    EndColumn();
+    entered_ = low_ = high_ = last_.y;
+  }
+  column_ = column;
+  if (!changed_ && y != entered_) {
+    changed_ = true;
+    firstChange_ = x;
+  }
+  if (y < low_) low_ = y;
+  if (y > high_) high_ = y;
+  last_ = {x, y};
+}
+
+void StepThinner::EndColumn() {
+  if (!changed_) return;
+  const double x = firstChange_, left = last_.y;
+  Emit(x, entered_);
+  // both extremes when the column reaches either side of where it began, the one farther from
+  // where it ends first
+  const bool down = low_ < entered_, up = high_ > entered_;
+  if (down && up && std::abs(high_ - left) > std::abs(low_ - left)) {
+    Emit(x, high_);
+    Emit(x, low_);
+  } else {
+    if (down) Emit(x, low_);
+    if (up) Emit(x, high_);
+  }
+  Emit(x, left);
+  changed_ = false;
+}
+
+void StepThinner::Flush() {
+  if (column_ < 0) return;
+  EndColumn();
+  Emit(last_.x, last_.y);
   column_ = -1;
 }
