@@ -297,10 +297,11 @@ void PostClick(QWidget* w, QRect at) {
                                                    Qt::NoModifier));
 }
 
-// With the real clock and the window shown: every 0.5 s a brewer's click on the log tab (the
-// first one loads the 86,400-row log), zoom in, scroll right, scroll left, zoom out and the
-// process tab, while the one-second timers run; reports the longest lateness of a
-// temperature tick (gap between two ticks less 1000 ms).
+// With the real clock and the window shown: every 0.437 s (so that the clicks fall on every
+// phase of the one-second tick) a brewer's click on the log tab (the first one loads the
+// 86,400-row log), zoom in, scroll right, scroll left, zoom out and the process tab, while
+// the one-second timers run; reports the longest lateness of a temperature tick (gap between
+// two ticks less 1000 ms), and the longest the event loop was held, as a 10 ms timer sees it.
 void TemperatureTickLateness(benchmark::State& state) {
   for (auto _ : state) {
     QTemporaryDir dir;
@@ -355,14 +356,26 @@ void TemperatureTickLateness(benchmark::State& state) {
             break;
         }
       });
-      driver.start(500);
+      QElapsedTimer since;
+      since.start();
+      double held = 0;
+      QTimer probe;
+      QObject::connect(&probe, &QTimer::timeout, [&] {
+        held = std::max(held, double(since.nsecsElapsed()) / 1e6 - 10);
+        since.restart();
+      });
+      probe.setTimerType(Qt::PreciseTimer);
+      probe.start(10);
+      driver.start(437);
       RunEvents(20000);
       driver.stop();
+      probe.stop();
       f.Timer1->OnTimer = tick;
       double late = 0;
       for (size_t i = 1; i < ticks.size(); ++i) late = std::max(late, double(ticks[i] - ticks[i - 1]) - 1000);
       state.counters["ticks"] = double(ticks.size());
       state.counters["longest_lateness_ms"] = late;
+      state.counters["longest_held_ms"] = held;
       state.counters["rows_loaded"] = f.StringGrid1.RowCount();
     }
   }

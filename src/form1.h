@@ -20,6 +20,7 @@
 #include "platform/timer.h"
 #include "platform/textfile.h"
 #include "process/totals_rules.h"
+#include "records/log_table.h"
 #include "process/regulator_rules.h"
 #include "relay/output_rules.h"
 
@@ -538,6 +539,7 @@ public:
       Series5{QStringLiteral("Pumpe       "), Qt::green, TChartSeries::Area, false},
       Series6{QStringLiteral("Alarm      "), Qt::red, TChartSeries::Area};
   int ChartFirstRow = 0, ChartEndRow = 0, ZoomWidth = 0;
+  TLogRows LogRows;      // the table's times and numbers, as the drawing reads them
   int ChartColumns = 0;  // device columns of the charts' plot width the points are thinned to
   struct DrawnCharts {
     uint64_t generation = ~uint64_t(0);

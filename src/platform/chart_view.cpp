@@ -19,7 +19,7 @@ constexpr double kSecondsPerDay = 86400;
 constexpr int kLegendWidth = 104;
 // Corners of one filled piece of an area: Qt fills a polygon at a cost that grows with the
 // square of its corners, so a busy trace is filled in pieces of this many.
-constexpr size_t kPiecePoints = 64;
+constexpr size_t kPiecePoints = 32;
 constexpr double kGridZ = 2, kAxisZ = 3;  // the chart library's own levels of grid and axis
 
 QList<QPointF> Seconds(const std::vector<TChartPoint>& points) {
@@ -96,6 +96,9 @@ TChartView::TChartView(QWidget* parent, const TChart& model, Kind kind)
     : QChartView(parent), model_(model), kind_(kind) {
   setRenderHint(QPainter::Antialiasing);
   setDragMode(QGraphicsView::NoDrag);
+  // every change moves many items and every painting takes the whole scene: an index of
+  // where the items lie would cost more than it saves
+  scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
   // whatever changes in the scene, from the series to a label, takes the kept picture
   connect(scene(), &QGraphicsScene::changed, this, [this](const QList<QRectF>& rects) {
     if (!rects.isEmpty()) stale_ = true;

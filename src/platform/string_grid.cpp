@@ -1,7 +1,6 @@
 #include "platform/string_grid.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/textfile.h"
 
@@ -26,15 +25,16 @@ void TStringGrid::RowCells(int row, std::span<QByteArrayView> cells) const {
     return;
   }
   const Slice& r = rows_[size_t(row)];
-  // every cell of a slice is ended by the delimiter
-  const char* s = text_.constData() + r.start;
-  const char* const end = s + r.length;
-  for (size_t c = 0; c < cells.size() && s < end; ++c) {
-    const char* d = static_cast<const char*>(std::memchr(s, delimiter_, size_t(end - s)));
-    if (!d) break;
-    cells[c] = QByteArrayView(s, d - s);
-    s = d + 1;
-  }
+  // every cell of a slice is ended by the delimiter; the cells are short, a plain scan is
+  // quicker than a search per cell
+  const char* const begin = text_.constData() + r.start;
+  const char* const end = begin + r.length;
+  size_t c = 0;
+  for (const char *from = begin, *s = begin; s < end && c < cells.size(); ++s)
+    if (*s == delimiter_) {
+      cells[c++] = QByteArrayView(from, s - from);
+      from = s + 1;
+    }
 }
 
 QByteArrayView TStringGrid::CellBytes(int col, int row) const {

@@ -13,20 +13,21 @@ std::vector<TStringGrid::Slice> SliceDelimitedLines(QByteArrayView text, char de
   rows.reserve(size_t(std::count(s, s + n, '\n')) + 1);
   qsizetype i = 0;
   while (i < n) {
+    // one pass over the line: its delimiters up to the cut, and its end
     const qsizetype start = i;
-    while (i < n && s[i] != '\r' && s[i] != '\n') ++i;
-    const qsizetype end = i;
+    qsizetype limit = n, last = -1;
+    for (; i < n; ++i) {
+      const char c = s[i];
+      if (c == '\n' || c == '\r') break;
+      if (c != delimiter || i >= limit) continue;
+      if (last < 0) limit = i + 1 + 999;
+      last = i;
+    }
     if (i < n) {
       if (s[i] == '\r' && i + 1 < n && s[i + 1] == '\n') ++i;
       ++i;
     }
     // the slice ends at the last delimiter within reach: a line without any is one empty cell
-    qsizetype limit = end, last = -1;
-    for (qsizetype j = start; j < limit; ++j) {
-      if (s[j] != delimiter) continue;
-      if (last < 0) limit = std::min(end, j + 1 + 999);
-      last = j;
-    }
     rows.push_back({uint32_t(start), last < 0 ? 0 : uint32_t(last + 1 - start)});
   }
   return rows;
@@ -46,4 +47,19 @@ TLogRow ReadLogRow(const TStringGrid& grid, int row) {
       out.readable |= uint8_t(1u << c);
     }
   return out;
+}
+
+TLogRow TLogRows::Get(const TStringGrid& grid, int row) {
+  if (generation_ != grid.Generation()) {
+    generation_ = grid.Generation();
+    kept_.clear();
+    if (grid.RowCount() <= kKeptRows) {
+      kept_.reserve(size_t(grid.RowCount()));
+      for (int r = 0; r < grid.RowCount(); ++r) kept_.push_back(ReadLogRow(grid, r));
+    } else {
+      kept_.shrink_to_fit();
+    }
+  }
+  if (kept_.empty()) return ReadLogRow(grid, row);
+  return kept_[size_t(row)];
 }

@@ -1,6 +1,5 @@
 #pragma once
-// The log table's rows as the charts read them: each row's time and numbers, read from its
-// cells when a drawing needs them.
+// The log table's rows as the charts read them: each row's time and numbers.
 #include <QByteArrayView>
 #include <array>
 #include <cstdint>
@@ -20,3 +19,17 @@ struct TLogRow {
   bool Has(int bit) const { return readable >> bit & 1; }
 };
 TLogRow ReadLogRow(const TStringGrid& grid, int row);
+
+// The readings of a table's rows, kept from one drawing to the next while the table is short
+// enough (a few weeks of rows at 5 s): zooming and scrolling then read no text. A longer log
+// is read from its cells at every drawing, so that the memory it takes stays near its size
+// on the disk.
+class TLogRows {
+public:
+  static constexpr int kKeptRows = 200000;
+  TLogRow Get(const TStringGrid& grid, int row);
+
+private:
+  std::vector<TLogRow> kept_;
+  uint64_t generation_ = ~uint64_t(0);  // of the grid they were read from
+};

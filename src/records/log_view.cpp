@@ -64,7 +64,7 @@ void TForm1::DrawLogCharts() {
   const int rows = g.RowCount();
   auto row = [&](int r) -> std::optional<TLogRow> {
     if (r < 0 || r >= rows) return std::nullopt;
-    return ReadLogRow(g, r);
+    return LogRows.Get(g, r);
   };
   auto x = [&](int r) {
     const std::optional<TLogRow> t = row(r);
@@ -120,7 +120,9 @@ void TForm1::DrawLogCharts() {
           steps[size_t(i)].Add(here->x, before->value[col]);
         }
         s.stopped = !timed || !here->Has(int(col));
-        if (!s.stopped) steps[size_t(i)].Add(here->x, here->value[col]);
+        // a value as the row before adds nothing to the point just added
+        if (!s.stopped && !(r > 0 && here->value[col] == before->value[col]))
+          steps[size_t(i)].Add(here->x, here->value[col]);
       }
       if (std::all_of(d.begin(), d.end(), [](const Drawn& s) { return s.stopped; })) break;
       before = here;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <charconv>
+#include <chrono>
 #include <QTime>
 
 #include "platform/runtime.h"
@@ -22,6 +23,7 @@ int Digits2(View s, qsizetype i) {
 }
 
 constexpr qint64 kDay0 = 2415019;  // Julian day of 30.12.1899, day 0 of the date-time values
+constexpr std::chrono::year_month_day kDay0Date{std::chrono::year(1899), std::chrono::December, std::chrono::day(30)};
 
 double Days(const QDate& d, const QTime& t) {
   return double(d.toJulianDay() - kDay0) + t.msecsSinceStartOfDay() / 86400000.0;
@@ -35,10 +37,12 @@ std::optional<std::optional<double>> WrittenTime(View date, View time) {
   const int d = Digits2(date, 0), m = Digits2(date, 3), y1 = Digits2(date, 6), y2 = Digits2(date, 8);
   const int h = Digits2(time, 0), n = Digits2(time, 3), sec = Digits2(time, 6);
   if (d < 0 || m < 0 || y1 < 0 || y2 < 0 || h < 0 || n < 0 || sec < 0) return std::nullopt;
-  const QDate day(y1 * 100 + y2, m, d);
-  const QTime t(h, n, sec);
-  if (!day.isValid() || !t.isValid()) return std::optional<double>();
-  return std::optional<double>(Days(day, t));
+  // the calendar as QDate reads it: proleptic Gregorian, no year 0
+  const std::chrono::year_month_day day{std::chrono::year(y1 * 100 + y2), std::chrono::month(unsigned(m)),
+                                        std::chrono::day(unsigned(d))};
+  if (y1 + y2 == 0 || !day.ok() || h > 23 || n > 59 || sec > 59) return std::optional<double>();
+  const int days = (std::chrono::sys_days(day) - std::chrono::sys_days(kDay0Date)).count();
+  return std::optional<double>(days + (h * 3600 + n * 60 + sec) / 86400.0);
 }
 
 // A plain decimal, the form the log writes, read without building a string.
@@ -64,6 +68,7 @@ std::optional<double> ShortDecimal(QByteArrayView s) {
   static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const char* p = s.data();
   const char* const end = p + s.size();
+  if (s.size() == 1 && *p >= '0' && *p <= '9') return double(*p - '0');  // an on/off cell
   const bool negative = p < end && *p == '-';
   if (negative) ++p;
   uint64_t digits = 0;
