@@ -118,11 +118,17 @@ TEST(LogViewRules, RowTimesAndNumbersReadTheWrittenFormsAndWhatQtReads) {
       {"01.01.2000", "24:00:00", std::nullopt},
       {"01.01.2000", "12:60:00", std::nullopt},
       {"01-01-2000", "12:00:00", std::nullopt},
+      {"29.02.2000", "23:59:59", 36585 + 86399 / 86400.0},
+      {"29.02.1900", "12:00:00", std::nullopt},
+      {"01.01.0000", "12:00:00", std::nullopt},
       {"", "12:00:00", std::nullopt},
       {"01.01.2000", "", std::nullopt},
   };
-  for (const TimeCase& c : times)
+  // the cells as text and as the table's bytes read alike
+  for (const TimeCase& c : times) {
     EXPECT_EQ(LogRowTime(QString::fromUtf8(c.date), QString::fromUtf8(c.time)), c.days) << c.date << ' ' << c.time;
+    EXPECT_EQ(LogRowTime(QByteArrayView(c.date), QByteArrayView(c.time)), c.days) << c.date << ' ' << c.time;
+  }
   struct NumberCase {
     const char* cell;
     std::optional<double> value;
@@ -139,8 +145,14 @@ TEST(LogViewRules, RowTimesAndNumbersReadTheWrittenFormsAndWhatQtReads) {
                                 {"-", std::nullopt},
                                 {"1.2.3", std::nullopt},
                                 {"abc", std::nullopt}};
-  for (const NumberCase& c : numbers) EXPECT_EQ(LogCellNumber(QString::fromUtf8(c.cell)), c.value) << c.cell;
-  EXPECT_EQ(LogCellNumber(u"0.1"_s), 0.1);  // the same double as any correct reading
+  for (const NumberCase& c : numbers) {
+    EXPECT_EQ(LogCellNumber(QString::fromUtf8(c.cell)), c.value) << c.cell;
+    EXPECT_EQ(LogCellNumber(QByteArrayView(c.cell)), c.value) << c.cell;
+  }
+  // the same double as any correct reading, also where the quick reading of the log's own
+  // form gives way to the general one
+  for (const char* cell : {"0.1", "45.0625", "-20.3", "123456789012345", "1234567890123456", "0.000000000000001"})
+    EXPECT_EQ(LogCellNumber(QByteArrayView(cell)), QByteArray(cell).toDouble()) << cell;
 }
 
 TEST(ColumnThinner, KeepsFirstLowestHighestAndLastOfEachColumnInTheirOrder) {
@@ -163,6 +175,45 @@ TEST(ColumnThinner, KeepsFirstLowestHighestAndLastOfEachColumnInTheirOrder) {
   for (const Case& c : cases) {
     std::vector<TChartPoint> out;
     ColumnThinner thin(0, 2, 2, out);
+    for (const TChartPoint& p : c.in) thin.Add(p.x, p.y);
+    thin.Flush();
+    ASSERT_EQ(out.size(), c.out.size()) << c.name;
+    for (size_t i = 0; i < out.size(); ++i) {
+      EXPECT_EQ(out[i].x, c.out[i].x) << c.name << " point " << i;
+      EXPECT_EQ(out[i].y, c.out[i].y) << c.name << " point " << i;
+    }
+  }
+}
+
+TEST(StepThinner, KeepsOneEdgePerColumnThatChanges) {
+  struct Case {
+    const char* name;
+    std::vector<TChartPoint> in;
+    std::vector<TChartPoint> out;
+  };
+  // two columns over 0..2, each row's step as two points of one time
+  const Case cases[] = {
+      {"no change: the first and last point only", {{0, 0}, {0.5, 0}, {0.5, 0}, {1.5, 0}}, {{0, 0}, {1.5, 0}}},
+      {"a step up at its row", {{0, 0}, {0.6, 0}, {0.6, 1}, {1.5, 1}}, {{0, 0}, {0.6, 0}, {0.6, 1}, {1.5, 1}}},
+      {"a short pulse: one edge there and back",
+       {{0.2, 0}, {0.3, 0}, {0.3, 1}, {0.4, 1}, {0.4, 0}, {0.9, 0}},
+       {{0.2, 0}, {0.3, 0}, {0.3, 1}, {0.3, 0}, {0.9, 0}}},
+      {"a short gap in an on trace",
+       {{0, 1}, {0.2, 1}, {0.2, 0}, {0.3, 0}, {0.3, 1}, {0.8, 1}},
+       {{0, 1}, {0.2, 1}, {0.2, 0}, {0.2, 1}, {0.8, 1}}},
+      {"several changes end at the value the column leaves with",
+       {{0, 0}, {0.1, 0}, {0.1, 1}, {0.2, 1}, {0.2, 0}, {0.3, 0}, {0.3, 1}, {1.2, 1}},
+       {{0, 0}, {0.1, 0}, {0.1, 1}, {1.2, 1}}},
+      {"each column its own edge",
+       {{0, 0}, {0.5, 0}, {0.5, 1}, {1.5, 1}, {1.5, 0}, {2, 0}},
+       {{0, 0}, {0.5, 0}, {0.5, 1}, {1.5, 1}, {1.5, 0}, {2, 0}}},
+      {"other values: the edge spans all of them",
+       {{0, 0}, {0.1, 0}, {0.1, 2}, {0.2, 2}, {0.2, -1}, {0.3, -1}, {0.3, 0.5}, {0.9, 0.5}},
+       {{0, 0}, {0.1, 0}, {0.1, -1}, {0.1, 2}, {0.1, 0.5}, {0.9, 0.5}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<TChartPoint> out;
+    StepThinner thin(0, 2, 2, out);
     for (const TChartPoint& p : c.in) thin.Add(p.x, p.y);
     thin.Flush();
     ASSERT_EQ(out.size(), c.out.size()) << c.name;

@@ -17,6 +17,11 @@ const std::vector<QByteArray>* TStringGrid::Owned(int row) const {
   return it == owned_.end() ? nullptr : &it->second;
 }
 
+std::optional<QByteArrayView> TStringGrid::RowSlice(int row) const {
+  if (row < 0 || row >= RowCount() || Owned(row)) return std::nullopt;
+  return SliceOf(rows_[size_t(row)]);
+}
+
 void TStringGrid::RowCells(int row, std::span<QByteArrayView> cells) const {
   for (QByteArrayView& c : cells) c = {};
   if (row < 0 || row >= RowCount()) return;

@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -30,6 +31,10 @@ public:
   // The first cells.size() cells of a row at once, empty beyond its last; valid until the
   // grid changes.
   void RowCells(int row, std::span<QByteArrayView> cells) const;
+  // A row's bytes as loaded, each cell ended by the delimiter; nothing for a row that holds
+  // cells of its own. Valid until the grid changes.
+  std::optional<QByteArrayView> RowSlice(int row) const;
+  char Delimiter() const { return delimiter_; }
   void SetCell(int col, int row, const QString& text);  // characters outside the codepage become '?'
   // Sets the row count to rows.size() (at least 1) and writes the cells of each slice into
   // its row, from column 0 on; cells to the right of a shorter slice keep their text.

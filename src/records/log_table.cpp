@@ -34,19 +34,10 @@ std::vector<TStringGrid::Slice> SliceDelimitedLines(QByteArrayView text, char de
 }
 
 TLogRow ReadLogRow(const TStringGrid& grid, int row) {
+  if (const std::optional<QByteArrayView> line = grid.RowSlice(row)) return ReadLogLine(*line, grid.Delimiter());
   std::array<QByteArrayView, 8> cells;
   grid.RowCells(row, cells);
-  TLogRow out;
-  if (const auto t = LogRowTime(cells[0], cells[1])) {
-    out.x = *t;
-    out.readable |= 1;
-  }
-  for (int c = 2; c < 8; ++c)
-    if (const auto v = LogCellNumber(cells[size_t(c)])) {
-      out.value[size_t(c)] = *v;
-      out.readable |= uint8_t(1u << c);
-    }
-  return out;
+  return ReadLogCells(cells);
 }
 
 TLogRow TLogRows::Get(const TStringGrid& grid, int row) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <charconv>
 #include <chrono>
+#include <cstring>
 #include <QTime>
 
 #include "platform/runtime.h"
@@ -64,8 +65,9 @@ std::optional<double> PlainNumber(View cell) {
 // The plain decimals the log writes, up to fifteen digits, read at once: the digits and the
 // power of ten are both exact doubles, so their quotient is the correctly rounded value, the
 // same that any exact reading gives.
+constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 std::optional<double> ShortDecimal(QByteArrayView s) {
-  static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const char* p = s.data();
   const char* const end = p + s.size();
   if (s.size() == 1 && *p >= '0' && *p <= '9') return double(*p - '0');  // an on/off cell
@@ -127,6 +129,83 @@ std::optional<double> LogCellNumber(QByteArrayView cell) {
   if (!IsAscii(cell)) return LogCellNumber(FromCp1252(cell));
   if (const auto v = PlainNumber(cell.trimmed())) return v;
   return LogCellNumber(QString::fromLatin1(cell));
+}
+
+TLogRow ReadLogCells(std::span<const QByteArrayView, 8> cells) {
+  TLogRow out;
+  if (const auto t = LogRowTime(cells[0], cells[1])) {
+    out.x = *t;
+    out.readable |= 1;
+  }
+  for (int c = 2; c < 8; ++c)
+    if (const auto v = LogCellNumber(cells[size_t(c)])) {
+      out.value[size_t(c)] = *v;
+      out.readable |= uint8_t(1u << c);
+    }
+  return out;
+}
+
+TLogRow ReadLogLine(QByteArrayView line, char delimiter) {
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  const char* p = begin;
+  // the cell at p, p then past its delimiter; nothing where no delimiter ends one
+  auto cell = [&]() -> std::optional<QByteArrayView> {
+    const char* q = static_cast<const char*>(std::memchr(p, delimiter, size_t(end - p)));
+    if (!q) return std::nullopt;
+    const QByteArrayView c(p, q - p);
+    p = q + 1;
+    return c;
+  };
+  TLogRow out;
+  std::optional<double> time;
+  // the written date and time fill the first twenty bytes, unless the delimiter is one of
+  // their own characters
+  const bool own = delimiter == '.' || delimiter == ':' || (delimiter >= '0' && delimiter <= '9');
+  if (!own && line.size() >= 20 && begin[10] == delimiter && begin[19] == delimiter) {
+    if (const auto written = WrittenTime(line.first(10), line.sliced(11, 8))) {
+      time = *written;
+      p = begin + 20;
+    }
+  }
+  if (p == begin) {
+    const std::optional<QByteArrayView> date = cell(), clock = date ? cell() : std::nullopt;
+    time = LogRowTime(date.value_or(QByteArrayView()), clock.value_or(QByteArrayView()));
+    if (!clock) p = end;
+  }
+  if (time) {
+    out.x = *time;
+    out.readable |= 1;
+  }
+  for (int c = 2; c < 8 && p < end; ++c) {
+    // a plain decimal read as it is passed, anything else as its cell reads
+    const char* q = p;
+    const bool negative = *q == '-';
+    if (negative) ++q;
+    uint64_t digits = 0;
+    int count = 0, decimals = -1;
+    for (; q < end && *q >= '0' && *q <= '9'; ++q, ++count) digits = digits * 10 + uint64_t(*q - '0');
+    if (q < end && *q == '.') {
+      decimals = 0;
+      for (++q; q < end && *q >= '0' && *q <= '9'; ++q, ++count, ++decimals) digits = digits * 10 + uint64_t(*q - '0');
+    }
+    std::optional<double> v;
+    if (q < end && *q == delimiter && count > 0 && count <= 15) {
+      v = double(digits);
+      if (decimals > 0) *v /= kPow10[decimals];
+      if (negative) *v = -*v;
+      p = q + 1;
+    } else {
+      const std::optional<QByteArrayView> general = cell();
+      if (!general) break;
+      v = LogCellNumber(*general);
+    }
+    if (v) {
+      out.value[size_t(c)] = *v;
+      out.readable |= uint8_t(1u << c);
+    }
+  }
+  return out;
 }
 
 ChartWindow FullChartWindow(int rowCount) { return {1, rowCount - 1}; }

@@ -4,7 +4,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <cstdint>
 #include <optional>
+#include <span>
 
 // "dd.mm.yyyy" + "hh:mm:ss" as days with the time as fraction.
 std::optional<double> LogRowTime(QStringView date, QStringView time);
@@ -12,6 +15,19 @@ std::optional<double> LogCellNumber(QStringView cell);  // decimal point '.'
 // The same of cells in Windows-1252, as the log table holds them.
 std::optional<double> LogRowTime(QByteArrayView date, QByteArrayView time);
 std::optional<double> LogCellNumber(QByteArrayView cell);
+
+// A log line's time and numbers, each read as above.
+struct TLogRow {
+  double x = 0;                   // the date and time as days
+  std::array<double, 8> value{};  // columns 2 to 7 as numbers
+  uint8_t readable = 0;           // bit 0: x, bit c: column c
+  bool Has(int bit) const { return readable >> bit & 1; }
+};
+// From the line's first eight cells (the date, the time, columns 2 to 7).
+TLogRow ReadLogCells(std::span<const QByteArrayView, 8> cells);
+// From the line itself, each cell ended by the delimiter; in one pass for the form the log
+// writes.
+TLogRow ReadLogLine(QByteArrayView line, char delimiter);
 
 struct ChartWindow {
   int first = 0, end = 0;  // rows first .. end-1 are drawn
