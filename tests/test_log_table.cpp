@@ -91,6 +91,38 @@ TEST(LogTable, RowsAreReadFromTheCellsAsTheyStand) {
   EXPECT_EQ(ReadLogRow(g, 2).readable, 0);  // beyond the rows
 }
 
+TEST(LogTable, ALineReadsAsItsCellsRead) {
+  // each line read whole, and cell by cell as a row that holds its own cells is
+  const QString lines[] = {
+      u"01.01.2000;12:00:00;1;0;0;0;63.5;66;"_s,
+      u"01.01.2000;12:00:00;1;0;;-;.;1234567890123456;"_s,
+      u"01.01.2000;12:00:00;+1; 2 ;1e2;5.;-0.25;7;x;"_s,
+      u" 01.01.2000;12:00:00;1;0;0;0;63.5;66;"_s,
+      u"31.02.2000;12:00:00;1;0;"_s,
+      u"01.01.2000;12:00;1;0;0;0;63.5;66;"_s,
+      u"01.01.2000;"_s,
+      u"no cells"_s,
+  };
+  for (const QString& line : lines) {
+    TStringGrid whole, own;
+    Load(whole, line);
+    Load(own, line);
+    own.SetCell(9, 0, u"x"_s);  // the row now holds cells of its own
+    const TLogRow a = ReadLogRow(whole, 0), b = ReadLogRow(own, 0);
+    EXPECT_EQ(a.readable, b.readable) << line.toStdString();
+    EXPECT_EQ(a.x, b.x) << line.toStdString();
+    for (int c = 2; c < 8; ++c) EXPECT_EQ(a.value[size_t(c)], b.value[size_t(c)]) << line.toStdString() << " column " << c;
+  }
+  const TLogRow odd = ReadLogRow([&] {
+    TStringGrid g;
+    Load(g, lines[2]);
+    return g;
+  }(), 0);
+  EXPECT_EQ(odd.readable, 0b11111101);
+  EXPECT_EQ(odd.value[4], 100);
+  EXPECT_EQ(odd.value[6], -0.25);
+}
+
 TEST(LogTable, CellsKeepTheFilesCodepage) {
   // an umlaut is one byte in the file and one character in the cell; a cell with bytes
   // beyond ASCII is read as the codepage says, here a non-breaking space around a number

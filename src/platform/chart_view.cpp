@@ -185,7 +185,8 @@ void TChartView::ShowArea(size_t i, double scale, bool whole) {
   const TChartSeries& s = *model_.Series[i];
   Shown& shown = shown_[i];
   const double x0 = model_.BottomAxis.Minimum(), x1 = model_.BottomAxis.Maximum();
-  const int columns = std::max(1, int(std::lround(PlotArea().width() * scale)));
+  const double wide = PlotArea().width() * scale;
+  const int columns = wide >= 1 && wide < 1e6 ? int(std::lround(wide)) : 1;
   const std::vector<TChartPoint> edge = StepArea(s.Points(), x0, x1, columns);
   const std::vector<QList<QPointF>> pieces =
       Pieces(edge, x0, x1 > x0 ? (x1 - x0) / columns : 0, whole ? edge.size() + 1 : kPiecePoints);
@@ -213,8 +214,9 @@ void TChartView::ShowArea(size_t i, double scale, bool whole) {
   }
   for (size_t k = 0; k < shown.fill.size(); ++k) {
     QAreaSeries* area = shown.fill[k];
-    if (k < pieces.size()) area->upperSeries()->replace(pieces[k]);
-    area->setVisible(k < pieces.size());
+    const bool used = k < pieces.size() && pieces[k].size() > 1;
+    if (used) area->upperSeries()->replace(pieces[k]);
+    area->setVisible(used);
   }
   if (!shown.line) return;
   // the outline goes all round the area, as a pen round its filled path would
@@ -389,6 +391,7 @@ void TChartView::paintEvent(QPaintEvent* e) {
   const double ratio = viewport()->devicePixelRatioF();
   const QSize size = viewport()->size();
   const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
+  if (pixels.isEmpty()) return;
   if (stale_ || picture_.size() != pixels) {
     if (picture_.size() != pixels) picture_ = QPixmap(pixels);
     picture_.setDevicePixelRatio(ratio);

@@ -62,34 +62,30 @@ std::optional<double> PlainNumber(View cell) {
   return v;
 }
 
-// The plain decimals the log writes, up to fifteen digits, read at once: the digits and the
-// power of ten are both exact doubles, so their quotient is the correctly rounded value, the
-// same that any exact reading gives.
+// The plain decimal at p as the log writes it ('-', up to fifteen digits, one '.'), read at
+// once: the digits and the power of ten are both exact doubles, so their quotient is the
+// correctly rounded value, the same that any exact reading gives. p is left after it; nothing
+// when no such number begins there.
 constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+std::optional<double> PlainDecimal(const char*& p, const char* end) {
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  uint64_t digits = 0;
+  int count = 0, decimals = 0;
+  for (; p < end && *p >= '0' && *p <= '9'; ++p, ++count) digits = digits * 10 + uint64_t(*p - '0');
+  if (p < end && *p == '.')
+    for (++p; p < end && *p >= '0' && *p <= '9'; ++p, ++count, ++decimals) digits = digits * 10 + uint64_t(*p - '0');
+  if (count == 0 || count > 15) return std::nullopt;
+  const double v = double(digits) / kPow10[decimals];
+  return negative ? -v : v;
+}
 
 std::optional<double> ShortDecimal(QByteArrayView s) {
   const char* p = s.data();
   const char* const end = p + s.size();
-  if (s.size() == 1 && *p >= '0' && *p <= '9') return double(*p - '0');  // an on/off cell
-  const bool negative = p < end && *p == '-';
-  if (negative) ++p;
-  uint64_t digits = 0;
-  int count = 0, decimals = -1;
-  for (; p < end; ++p) {
-    if (*p >= '0' && *p <= '9') {
-      digits = digits * 10 + uint64_t(*p - '0');
-      ++count;
-      if (decimals >= 0) ++decimals;
-    } else if (*p == '.' && decimals < 0) {
-      decimals = 0;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (count == 0 || count > 15) return std::nullopt;
-  double v = double(digits);
-  if (decimals > 0) v /= kPow10[decimals];
-  return negative ? -v : v;
+  const std::optional<double> v = PlainDecimal(p, end);
+  return p == end ? v : std::nullopt;
 }
 
 bool IsAscii(QByteArrayView s) {
@@ -180,20 +176,8 @@ TLogRow ReadLogLine(QByteArrayView line, char delimiter) {
   for (int c = 2; c < 8 && p < end; ++c) {
     // a plain decimal read as it is passed, anything else as its cell reads
     const char* q = p;
-    const bool negative = *q == '-';
-    if (negative) ++q;
-    uint64_t digits = 0;
-    int count = 0, decimals = -1;
-    for (; q < end && *q >= '0' && *q <= '9'; ++q, ++count) digits = digits * 10 + uint64_t(*q - '0');
-    if (q < end && *q == '.') {
-      decimals = 0;
-      for (++q; q < end && *q >= '0' && *q <= '9'; ++q, ++count, ++decimals) digits = digits * 10 + uint64_t(*q - '0');
-    }
-    std::optional<double> v;
-    if (q < end && *q == delimiter && count > 0 && count <= 15) {
-      v = double(digits);
-      if (decimals > 0) *v /= kPow10[decimals];
-      if (negative) *v = -*v;
+    std::optional<double> v = PlainDecimal(q, end);
+    if (v && q < end && *q == delimiter) {
       p = q + 1;
     } else {
       const std::optional<QByteArrayView> general = cell();
