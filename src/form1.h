@@ -325,6 +325,9 @@ public:
   int32_t RestDurationMs = 0;  // of the current rest, within the tick
   int32_t RestElapsedMs = 0;
   int RestProgress = 0;
+  // Start's own first sequencer tick is running: the run is launched, though the flags
+  // change only after the tick.
+  bool LaunchingRun = false;
 
   // ---- rest sequencer
   TTimer* Timer2;  // rest sequencer
@@ -456,6 +459,10 @@ public:
   void TimerAAusTimer();
   void TimerKEinTimer();
   void TimerKAusTimer();
+  // Every switch of a channel, by a pulse handler or by hand, counts here, in the fixed channel
+  // order. A write can open a failure message under which other handlers switch the same
+  // channel; the switch whose write opened it then leaves the newer one's timers and picture be.
+  std::array<uint64_t, 4> ChannelSwitches{};
   // Loads a channel's indicator picture. One that fails leaves the image empty and is
   // reported once the current handler is done, so that the caller's next steps still run.
   void ShowIndicator(TImage* image, const QString& relative);

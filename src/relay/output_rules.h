@@ -5,6 +5,9 @@
 #include <array>
 #include <cstdint>
 
+// The four switched channels in the fixed order every interface walks them.
+enum TActuatorChannel : size_t { acStirrer, acHeating, acAlarm, acRelay4 };
+
 // The writer that WriteOutputs hands the outputs to.
 enum class TOutputWriter { owNone, owLpt, owBatch, owKmtronic, owDenkovi };
 
