@@ -504,6 +504,8 @@ public:
   TFtHandle FtHandle = 0;  // closed at the next update if a failed one left it open
   int FtStatus = 0;        // of the last library call, 0 = success
   uint32_t FtBytesWritten = 0;
+  // The KMTronic port whose last update timed out; writes skip it until the resend tries again.
+  std::optional<QString> KmtronicTimedOutPort;
   void WriteKmtronicOutputs();
   void WriteDenkoviOutputs();
   void SendDenkoviByte(int deviceIndex, uint8_t byte);

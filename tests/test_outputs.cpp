@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <climits>
 #include <optional>
@@ -421,6 +422,25 @@ TEST_F(Parport, AFailedWriteIsClaimedAnewAtTheNext) {
   driver.calls.clear();
   EXPECT_TRUE(port.Out32(888, 1));
   EXPECT_EQ(driver.calls, (std::vector<std::string>{"open /d/parport0=4", "claim 4", "data 4 1"}));
+}
+
+// The port claim waits for a port another driver holds; a call that blocks is interrupted
+// once its limit has passed (here a read of a pipe nobody writes), and a quick one is not.
+TEST(PortClaimLimit, ABlockingCallIsInterruptedAfterItsLimit) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const auto blockingRead = [&] {
+    char byte;
+    return ::read(fds[0], &byte, 1) == 1;
+  };
+  QElapsedTimer elapsed;
+  elapsed.start();
+  EXPECT_FALSE(WithTimeLimit(std::chrono::milliseconds(50), blockingRead));
+  EXPECT_LT(elapsed.elapsed(), 5000);
+  ASSERT_EQ(::write(fds[1], "x", 1), 1);
+  EXPECT_TRUE(WithTimeLimit(std::chrono::milliseconds(50), blockingRead));
+  ::close(fds[0]);
+  ::close(fds[1]);
 }
 
 }  // namespace

@@ -98,6 +98,7 @@ void TForm1::USB_Update_TmrTimer() {
     USB_Update_Tmr->SetEnabled(false);
     return;
   }
+  KmtronicTimedOutPort.reset();  // the resend is the write that tries a timed-out port again
   EnterOutputTarget(OutputTargetFor(writer));
   if (writer == TOutputWriter::owDenkovi)
     WriteDenkoviOutputs();

@@ -83,6 +83,7 @@ void TForm1::ShutDown() {
   // No timer may switch a relay on again, not even while a failing relay write shows its message.
   for (const std::unique_ptr<TTimer>& timer : timers_) timer->SetEnabled(false);
   Outputs = {};
+  KmtronicTimedOutPort.reset();  // one more try, within the port's time limit
   const std::optional<QString> writeError = RunCatching([this] { WriteOutputs(); });
   // Other programs read the relay states from here; they are to see them off, and that no
   // process runs any more, whatever the flags still say.
