@@ -330,10 +330,10 @@ TEST(RegulatorPulseOff, ANewOffTimeStartsANewCycleInEitherDirection) {
     SCOPED_TRACE(c.off);
     Brew b;
     b.StartAt("63.0");
-    b.k.advance(1s);  // pulsed, 8 s on, 10 s off
-    b.k.advance(9s);  // in the off phase
+    b.k.advance(1s);               // pulsed, 8 s on, 10 s off
+    b.k.advance(9s);               // in the off phase
     b.f.Setup.PulseOff70 = c.off;  // as a save of the setup would take it over
-    b.k.advance(2s);  // the sequencer takes it over, the regulator one tick later
+    b.k.advance(2s);               // the sequencer takes it over, the regulator one tick later
     EXPECT_EQ(b.HeatingTimers(), c.timers);
     EXPECT_EQ(b.Phases(20s), c.phases);
   }

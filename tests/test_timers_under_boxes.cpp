@@ -38,10 +38,9 @@ struct BoxKettle {
   std::map<QString, int> entries;  // runs of each counted handler, by timer name
 
   BoxKettle() {
-    const std::pair<TEdit*, const char*> files[] = {{f.Edit54, "heizung-ein"},   {f.Edit55, "heizung-aus"},
-                                                    {f.Edit56, "ruehrwerk-ein"}, {f.Edit57, "ruehrwerk-aus"},
-                                                    {f.Edit58, "pumpe-ein"},     {f.Edit59, "pumpe-aus"},
-                                                    {f.Edit60, "alarm-ein"},     {f.Edit61, "alarm-aus"}};
+    const std::pair<TEdit*, const char*> files[] = {
+        {f.Edit54, "heizung-ein"}, {f.Edit55, "heizung-aus"}, {f.Edit56, "ruehrwerk-ein"}, {f.Edit57, "ruehrwerk-aus"},
+        {f.Edit58, "pumpe-ein"},   {f.Edit59, "pumpe-aus"},   {f.Edit60, "alarm-ein"},     {f.Edit61, "alarm-aus"}};
     for (auto [edit, name] : files) {
       edit->UserType("/batch/" + QString::fromLatin1(name));
       edit->Leave();
@@ -64,9 +63,7 @@ struct BoxKettle {
     const QString failing = "/batch/" + QString::fromLatin1(name);
     k.launcher.starts = [failing](const QString& path) { return path != failing; };
   }
-  QStringList Status() const {
-    return QString::fromLatin1(FileBytes(k.path("Display/display.txt"))).split(u"\r\n"_s);
-  }
+  QStringList Status() const { return QString::fromLatin1(FileBytes(k.path("Display/display.txt"))).split(u"\r\n"_s); }
   // Counts the runs of a timer's handler, whoever fires it.
   void Count(TTimer* timer) {
     std::function<void()> handler = timer->OnTimer;
@@ -76,9 +73,9 @@ struct BoxKettle {
     };
   }
   TTimer* Timer(const QString& name) const {
-    for (TTimer* t : {f.Timer1, f.Timer2, f.TimerHSet, f.TimerKSet, f.TimerREin, f.TimerRAus, f.TimerHEin,
-                      f.TimerHAus, f.LogTimer, f.MessageTimer, f.Ueberwachungstimer, f.StartTimer, f.TimerTimer,
-                      f.Timer3, f.Batch_Update_Tmr})
+    for (TTimer* t :
+         {f.Timer1, f.Timer2, f.TimerHSet, f.TimerKSet, f.TimerREin, f.TimerRAus, f.TimerHEin, f.TimerHAus, f.LogTimer,
+          f.MessageTimer, f.Ueberwachungstimer, f.StartTimer, f.TimerTimer, f.Timer3, f.Batch_Update_Tmr})
       if (t->Name() == name) return t;
     return nullptr;
   }
@@ -88,7 +85,7 @@ struct Row {
   const char* name;
   const char* ownTimer;  // the timer whose handler opens the box
   QString boxText;
-  bool errorBox;    // the box comes after the handler has ended: its timer ticks on
+  bool errorBox;                            // the box comes after the handler has ended: its timer ticks on
   std::function<void(BoxKettle&)> arrange;  // up to the tick that opens the box
 };
 
@@ -118,7 +115,10 @@ std::vector<Row> Rows() {
          t.f.CheckBox33->SetChecked(true);
          t.f.BitBtn1->Click();
        }},
-      {"the brewer call", "MessageTimer", {}, false,
+      {"the brewer call",
+       "MessageTimer",
+       {},
+       false,
        [](BoxKettle& t) {
          SetRest(t.f, 1, "30", "1");
          t.f.RestBrewerCall[1]->SetChecked(true);
@@ -138,7 +138,10 @@ std::vector<Row> Rows() {
          t.f.Form2->BitBtn1->Click();
          t.Failing("ruehrwerk-ein");
        }},
-      {"the error box of a failing sequencer tick", "Timer2", {}, true,
+      {"the error box of a failing sequencer tick",
+       "Timer2",
+       {},
+       true,
        [](BoxKettle& t) {
          t.f.BitBtn1->Click();
          t.k.advance(3s);
@@ -345,10 +348,9 @@ TEST_F(RealTimers, TheKettleIsRegulatedWhileABatchFailureMessageWaitsForOk) {
   p.launcher = &launcher;
   const QString batch = k.path(u"batch"_s), trace = batch + u"/trace"_s;
   QDir().mkpath(batch);
-  const std::pair<const char*, const char*> names[] = {{"heizung-ein", "Edit54"},   {"heizung-aus", "Edit55"},
-                                                       {"ruehrwerk-ein", "Edit56"}, {"ruehrwerk-aus", "Edit57"},
-                                                       {"pumpe-ein", "Edit58"},     {"pumpe-aus", "Edit59"},
-                                                       {"alarm-ein", "Edit60"},     {"alarm-aus", "Edit61"}};
+  const std::pair<const char*, const char*> names[] = {
+      {"heizung-ein", "Edit54"}, {"heizung-aus", "Edit55"}, {"ruehrwerk-ein", "Edit56"}, {"ruehrwerk-aus", "Edit57"},
+      {"pumpe-ein", "Edit58"},   {"pumpe-aus", "Edit59"},   {"alarm-ein", "Edit60"},     {"alarm-aus", "Edit61"}};
   for (auto [name, edit] : names) {
     const QString script = batch + u'/' + QString::fromLatin1(name);
     WriteFileBytes(script, "#!/bin/sh\necho " + QByteArray(name) + " >> '" + trace.toLocal8Bit() + "'\n");
@@ -401,8 +403,8 @@ TEST_F(RealTimers, TheKettleIsRegulatedWhileABatchFailureMessageWaitsForOk) {
   });
   loop.exec();
   ASSERT_TRUE(boxOpen) << "the stirrer's failure message never opened";
-  EXPECT_TRUE(heaterOff) << "with the box open 3 s: status " << lines.join(u'|').toStdString() << ", "
-                         << statusAge << " ms old";
+  EXPECT_TRUE(heaterOff) << "with the box open 3 s: status " << lines.join(u'|').toStdString() << ", " << statusAge
+                         << " ms old";
   EXPECT_EQ(f.Outputs.HeatingOut, 0);
   EXPECT_TRUE(FileBytes(trace).contains("heizung-aus")) << "the heating's off file ran under the box";
   f.ShutDown();

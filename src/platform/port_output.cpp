@@ -35,7 +35,8 @@ int SystemParallelPortDriver::Open(const QString& device) {
   return ::open(QFile::encodeName(device).constData(), O_RDWR | O_CLOEXEC);
 }
 bool WithTimeLimit(std::chrono::milliseconds limit, const std::function<bool()>& call) {
-  struct sigaction interrupt {}, former{};
+  struct sigaction interrupt {
+  }, former{};
   interrupt.sa_handler = [](int) {};
   sigemptyset(&interrupt.sa_mask);
   interrupt.sa_flags = 0;  // no restart: the blocked call returns

@@ -32,9 +32,13 @@ constexpr TPulseChannel kHeating{acHeating,
                                  "Feuer",
                                  &TForm1::TimerHEin,
                                  &TForm1::TimerHAus};
-constexpr TPulseChannel kAlarm{
-    acAlarm, &TActuatorOutputs::AlarmOut, &TSetupParameters::LptAlarmBit, &TForm1::Image6, "Alarm", &TForm1::TimerAEin,
-    &TForm1::TimerAAus};
+constexpr TPulseChannel kAlarm{acAlarm,
+                               &TActuatorOutputs::AlarmOut,
+                               &TSetupParameters::LptAlarmBit,
+                               &TForm1::Image6,
+                               "Alarm",
+                               &TForm1::TimerAEin,
+                               &TForm1::TimerAAus};
 // Channel 4 pulses only as the cooling relay, so its handlers show the cooling pictures.
 constexpr TPulseChannel kRelay4{acRelay4,
                                 &TActuatorOutputs::Relay4Out,
