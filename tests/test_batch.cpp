@@ -12,10 +12,12 @@
 #include <unistd.h>
 
 #include "kettle.h"
+#include "pseudo_terminal.h"
 #include "platform/textfile.h"
 #include "relay/batch_rules.h"
 
 using namespace Qt::Literals::StringLiterals;
+using namespace std::string_literals;
 
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -42,29 +44,6 @@ TEST(BatchRules, OnlyAChangeFromTheLastRunRunsAFile) {
            {0, -1, R::brOffFile},
        })
     EXPECT_EQ(BatchRunFor(c.out, c.last), c.run) << c.out << " after " << c.last.value_or(-99);
-}
-
-TEST(BatchRules, UsbResendSendsKmtronicForEveryCardButDenkovi) {
-  using W = TOutputWriter;
-  struct Case {
-    const char* iface;
-    const char* card;
-    W writer;
-  };
-  for (const Case& c : std::vector<Case>{
-           {"USB", "Denkovi", W::owDenkovi},
-           {"USB", "KMTronic", W::owKmtronic},
-           {"USB", "denkovi", W::owKmtronic},
-           {"USB", "Denkovi ", W::owKmtronic},
-           {"USB", "", W::owKmtronic},
-           {"usb", "Denkovi", W::owNone},
-           {"USB ", "KMTronic", W::owNone},
-           {"LPT", "Denkovi", W::owNone},
-           {"BATCH", "KMTronic", W::owNone},
-           {"", "", W::owNone},
-       })
-    EXPECT_EQ(SelectUsbResendWriter(QString::fromUtf8(c.iface), QString::fromUtf8(c.card)), c.writer)
-        << '"' << c.iface << "\" \"" << c.card << '"';
 }
 
 // Replaces values of the setup file in the program folder; line numbers count from 1.
@@ -225,7 +204,7 @@ TEST_F(Batch, AFailureStopsNoOtherChannel) {
   EXPECT_EQ(RunsSince(before), (std::vector<QString>{u"ruehrwerk-ein"_s, u"heizung-ein"_s, u"alarm-ein"_s}));
   EXPECT_EQ(f.BatchLastStirrer, 2);
   EXPECT_EQ(f.BatchLastAlarm, 128);
-  EXPECT_EQ(f.Edit51->Text(), "");
+  EXPECT_EQ(f.Edit51->Text(), "Err") << "the heating is not where its state says";
 }
 
 // The message is modal: once it is closed the writer goes on with the next channel and
@@ -343,6 +322,37 @@ TEST(ResendTimers, EachStopsItselfAtItsFirstTickUnderAnotherInterface) {
     k.advance(1ms);
     EXPECT_EQ(f.USB_Update_Tmr->Enabled(), c.usbRuns) << c.iface;
     EXPECT_EQ(f.Batch_Update_Tmr->Enabled(), c.batchRuns) << c.iface;
+  }
+}
+
+// Only the board the card type names exactly is written again; a card type that names
+// neither board reaches nothing, and the port box says so.
+TEST(ResendTimers, TheUsbResendWritesOnlyTheBoardItsCardTypeNames) {
+  struct Case {
+    const char* card;
+    size_t denkoviBytes, kmtronicBytes;
+    const char* port;
+  };
+  for (const Case& c : std::vector<Case>{{"Denkovi", 3, 0, "0"},
+                                         {"KMTronic", 0, 36, "pty"},
+                                         {"denkovi", 0, 0, "Err"},
+                                         {"kmtronic", 0, 0, "Err"},
+                                         {"", 0, 0, "Err"}}) {
+    SCOPED_TRACE(c.card);
+    PseudoTerminal board;
+    ASSERT_TRUE(board.ok());
+    Kettle k{Kettle::Started};
+    TForm1& f = *k.form;
+    k.ftdi.boards = {0};
+    f.Setup.HardwareInterface = u"USB"_s;
+    f.Setup.UsbCardType = QString::fromUtf8(c.card);
+    f.Setup.KmtronicComPort = board.path();
+    f.USB_Update_Tmr->SetEnabled(true);
+    k.ftdi.bytes.clear();
+    k.advance(15s);
+    EXPECT_EQ(k.ftdi.bytes.size(), c.denkoviBytes);
+    EXPECT_EQ(board.Read(c.kmtronicBytes).size(), qsizetype(c.kmtronicBytes));
+    EXPECT_EQ(f.Edit51->Text(), c.port == "pty"s ? board.path() : QString::fromUtf8(c.port));
   }
 }
 

@@ -101,7 +101,11 @@ struct Targets {
   void Lpt() { f.ComboBox1->UserPick(u"LPT"_s); }
   void Kmtronic() {
     f.ComboBox2->UserPick(u"KMTronic"_s);
-    f.ComboBox7->UserType(a.path());
+    TypePort(a);
+  }
+  void TypePort(const PseudoTerminal& board) {
+    f.ComboBox7->UserType(board.path());
+    f.ComboBox7->Leave();
   }
   void Batch(const QString& folder = u"/batch/"_s) {
     const std::pair<TEdit*, const char*> files[] = {
@@ -159,7 +163,7 @@ TEST(OutputTargets, ThePlaceLeftGetsEverythingOffBeforeTheNewOneGetsAnything) {
        "kmt A ff0200 ff0301 ff0400 ff0300"},
       {"KMTronic COM port",
        [](Targets& t) { t.Kmtronic(); },
-       [](Targets& t) { t.f.ComboBox7->UserType(t.b.path()); },
+       [](Targets& t) { t.TypePort(t.b); },
        {"kmt A" + kOff},
        "kmt B",
        "kmt B ff0200 ff0101 ff0400 ff0300"},
@@ -230,7 +234,7 @@ TEST(OutputTargets, KmtronicBoardsGetTheirBytes) {
   t.a.Read(0);
   t.f.ComboBox3->UserPick(u"3"_s);
   EXPECT_EQ(Hex(t.a.Read(24)), "ff0200ff0100ff0400ff0300ff0200ff0301ff0400ff0300");
-  t.f.ComboBox7->UserType(t.b.path());
+  t.TypePort(t.b);
   EXPECT_EQ(Hex(t.a.Read(12)), "ff0200ff0300ff0400ff0300");
   EXPECT_EQ(Hex(t.b.Read(12)), "ff0200ff0301ff0400ff0300");
 }
