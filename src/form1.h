@@ -90,6 +90,7 @@ public:
   // line 1 moves it. A folder held by another program ends the start-up at once.
   FolderLock ProgramFolderLock, BaseFolderLock;
   bool StartingUp = false;
+  bool AnotherProgramRuns = false;  // the start-up found the folder held: nothing is touched
   void LockFolder(FolderLock& lock);
   void MoveBaseDirectory(const QString& dir);
   // Timers are created with their design values in ui/form1.cpp; each stands with its subsystem.

@@ -264,6 +264,76 @@ TEST(BatchSetupFallback, APathNoneFailsAtEveryAttemptWithNoneInTheMessage) {
   EXPECT_FALSE(f.BatchLastHeating.has_value()) << "never ran";
 }
 
+// The heating's off file fails; then the brewer moves the files elsewhere or leaves the batch
+// interface. The old off file is what can switch that relay off, so it is tried again at
+// every resend until it runs, with no further message; Edit51 says "Err" meanwhile, and an
+// end before it ran names the relay on standard error.
+TEST_F(Batch, AnOffFileLeftBehindIsRetriedUntilItRuns) {
+  struct Case {
+    const char* name;
+    std::function<void(TForm1&)> leave;
+    bool reaches = true;  // the selection left for reaches a place
+  };
+  for (const Case& c : std::vector<Case>{{"the off file moved",
+                                          [](TForm1& f) {
+                                            f.Edit55->UserType(u"/neu/heizung-aus"_s);
+                                            f.Edit55->Leave();
+                                          }},
+                                         {"to LPT", [](TForm1& f) { f.ComboBox1->UserPick(u"LPT"_s); }},
+                                         {"to a text that reaches nothing",
+                                          [](TForm1& f) { f.ComboBox1->UserType(u"BATC"_s); }, false}}) {
+    SCOPED_TRACE(c.name);
+    Kettle k{Kettle::NoWindow};
+    ChangeSetup(k, BatchSetup(u"/batch/"_s));
+    k.Create(Kettle::Started);
+    TForm1& f = *k.form;
+    f.Button9->Click();  // "Heizung Ein"
+    k.launcher.starts = [](const QString& file) { return file != u"/batch/heizung-aus"_s; };
+    f.Button9->Click();  // "Heizung Aus": its file fails
+    EXPECT_EQ(k.dialogs.Texts(), std::vector<QString>{BatchFailureMessage(u"/batch/heizung-aus"_s)});
+    EXPECT_EQ(f.Edit51->Text(), "Err");
+    const size_t before = k.launcher.runs.size();
+
+    c.leave(f);
+    k.advance(10s);
+    std::vector<QString> oldOff;
+    for (size_t i = before; i < k.launcher.runs.size(); ++i)
+      if (k.launcher.runs[i].file == u"/batch/heizung-aus"_s) oldOff.push_back(k.launcher.runs[i].file);
+    EXPECT_EQ(oldOff.size(), 3u) << "when left and at each resend";
+    EXPECT_EQ(k.dialogs.shown.size(), 1u) << "no new message for the same file";
+    EXPECT_EQ(f.Edit51->Text(), "Err");
+
+    testing::internal::CaptureStderr();
+    {
+      Kettle early{Kettle::NoWindow};  // the same state, ended before the file ran
+      ChangeSetup(early, BatchSetup(u"/batch/"_s));
+      early.Create(Kettle::Started);
+      early.form->Button9->Click();
+      early.launcher.starts = k.launcher.starts;
+      early.form->Button9->Click();
+      c.leave(*early.form);
+      early.form->ShutDown();
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Heizung kann noch eingeschaltet sein: /batch/heizung-aus wurde nicht ausgeführt"),
+              std::string::npos)
+        << err;
+
+    const auto oldOffRunsSince = [&k](size_t from) {
+      return std::count_if(k.launcher.runs.begin() + std::ptrdiff_t(from), k.launcher.runs.end(),
+                           [](const FakeLauncher::Call& r) { return r.file == u"/batch/heizung-aus"_s; });
+    };
+    k.launcher.starts = [](const QString&) { return true; };
+    const size_t retry = k.launcher.runs.size();
+    k.advance(5s);
+    EXPECT_EQ(oldOffRunsSince(retry), 1);
+    EXPECT_EQ(f.Edit51->Text() == "Err", !c.reaches) << "Err only where nothing is reached";
+    const size_t ran = k.launcher.runs.size();
+    k.advance(10s);
+    EXPECT_EQ(oldOffRunsSince(ran), 0) << "run once, not again";
+  }
+}
+
 // The heating's off file failed at start-up, so its files never ran: switching it on runs
 // the on file, although the heating's bit weight is the same 1 as the old start value.
 TEST(BatchNeverRan, TheFirstSwitchOnAfterAFailedOffFileRunsTheOnFile) {

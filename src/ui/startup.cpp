@@ -74,6 +74,7 @@ void TForm1::FormCreate() {
 
 void TForm1::LockFolder(FolderLock& lock) {
   if (lock.Take(DataPath(u"Zymatron.lock"_s)) != FolderLock::Outcome::HeldByAnother) return;
+  AnotherProgramRuns = StartingUp;  // from here on even the end must leave its files alone
   ShowMessagePos(u"Zymatron läuft bereits."_s, Left() + 350, Top() + 250);
   // At start-up nothing of the program that runs there is touched: no file, relay or status.
   if (StartingUp) Application().Terminate();
@@ -104,6 +105,10 @@ void TForm1::FormCloseQuery(bool& CanClose) {
 // Not through Stop: the process state stays as it is, and the alarm and a pump go off too.
 void TForm1::ShutDown() {
   if (Application().Terminated) return;
+  if (AnotherProgramRuns) {
+    Application().Terminate();
+    return;
+  }
   // No timer may switch a relay on again, not even while a failing relay write shows its message.
   for (const std::unique_ptr<TTimer>& timer : timers_) timer->SetEnabled(false);
   Outputs = {};
