@@ -449,7 +449,7 @@ public:
   void SwitchOffAt(const TOutputTarget& left);
   void WriteAllOffTo(const TOutputTarget& target);
   void SwitchOffLastOnTarget();  // at the end, whatever is selected then
-  void LayoutOutputStatus();  // ui/layout_output_status.cpp
+  void LayoutOutputStatus();     // ui/layout_output_status.cpp
 
   // ---- pulse timers and the channel indicators
   TTimer* TimerREin;  // stirrer on (ends the off phase)
@@ -494,8 +494,8 @@ public:
   // A file that failed to start is reported once per change of its channel's output: the
   // output it was reported for, per channel in the fixed order.
   std::array<std::optional<int>, 4> BatchFailureShown{};
-  QStringList BatchMessagesOpen;    // files whose failure message is open now
-  QStringList BatchFilesReported;   // files whose failure was shown and that have not run since
+  QStringList BatchMessagesOpen;   // files whose failure message is open now
+  QStringList BatchFilesReported;  // files whose failure was shown and that have not run since
   // Per channel, the off files of sets left behind that failed and are still to run.
   std::array<QStringList, 4> BatchOffFilesLeft;
   void RunBatchOutputs();

@@ -274,14 +274,14 @@ TEST_F(Batch, AnOffFileLeftBehindIsRetriedUntilItRuns) {
     std::function<void(TForm1&)> leave;
     bool reaches = true;  // the selection left for reaches a place
   };
-  for (const Case& c : std::vector<Case>{{"the off file moved",
-                                          [](TForm1& f) {
-                                            f.Edit55->UserType(u"/neu/heizung-aus"_s);
-                                            f.Edit55->Leave();
-                                          }},
-                                         {"to LPT", [](TForm1& f) { f.ComboBox1->UserPick(u"LPT"_s); }},
-                                         {"to a text that reaches nothing",
-                                          [](TForm1& f) { f.ComboBox1->UserType(u"BATC"_s); }, false}}) {
+  for (const Case& c : std::vector<Case>{
+           {"the off file moved",
+            [](TForm1& f) {
+              f.Edit55->UserType(u"/neu/heizung-aus"_s);
+              f.Edit55->Leave();
+            }},
+           {"to LPT", [](TForm1& f) { f.ComboBox1->UserPick(u"LPT"_s); }},
+           {"to a text that reaches nothing", [](TForm1& f) { f.ComboBox1->UserType(u"BATC"_s); }, false}}) {
     SCOPED_TRACE(c.name);
     Kettle k{Kettle::NoWindow};
     ChangeSetup(k, BatchSetup(u"/batch/"_s));

@@ -184,8 +184,8 @@ TEST(EndToEnd, TheLostDisplayStillWritesTheBoardOff) {
   const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
   if (xvfb.isEmpty()) GTEST_SKIP() << "no Xvfb on this machine";
   QProcess server;
-  server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                      QStringLiteral("tcp")});
+  server.start(xvfb,
+               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
   ASSERT_TRUE(server.waitForStarted(10000));
   QByteArray display;
   for (const QDeadlineTimer deadline(std::chrono::seconds(30)); !display.endsWith('\n') && !deadline.hasExpired();)
@@ -225,7 +225,8 @@ TEST(EndToEnd, ASecondStartEndsWithOneBoxAndTouchesNothing) {
     WriteFileBytes(first + "Temperatur/log.txt", "01-01-2000 00:00:00;55.0\r\n");
     const auto files = [&first] {
       std::map<QString, QByteArray> bytes;
-      for (const QString& folder : {QStringLiteral("Setup"), QStringLiteral("Display"), QStringLiteral("Temperatur"), QStringLiteral("log")})
+      for (const QString& folder :
+           {QStringLiteral("Setup"), QStringLiteral("Display"), QStringLiteral("Temperatur"), QStringLiteral("log")})
         for (const QString& name : QDir(first + folder).entryList(QDir::Files))
           bytes[folder + u'/' + name] = FileBytes(first + folder + u'/' + name);
       return bytes;

@@ -126,9 +126,9 @@ TEST(OutputTargets, ThePlaceLeftGetsEverythingOffBeforeTheNewOneGetsAnything) {
   struct Case {
     const char* name;
     std::function<void(Targets&)> before, change;
-    std::vector<std::string> oldOff;  // exactly what the old target gets
-    std::string newPrefix;            // every later event is the new target's
-    std::string newLast;              // and the last holds the heating on
+    std::vector<std::string> oldOff;                // exactly what the old target gets
+    std::string newPrefix;                          // every later event is the new target's
+    std::string newLast;                            // and the last holds the heating on
     TButton* TForm1::*switchOn = &TForm1::Button9;  // "Heizung Ein" unless said
   };
   const std::string kOff = " ff0200 ff0100 ff0400 ff0300";

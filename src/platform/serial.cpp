@@ -10,8 +10,8 @@
 
 std::optional<QString> SerialDeviceFor(const QString& portName) {
   // Never destroyed: the last write of the relays can come from an exit handler.
-  static const QRegularExpression& com = *new QRegularExpression(QStringLiteral("^COM([1-9][0-9]{0,2})$"),
-                                                                 QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression& com =
+      *new QRegularExpression(QStringLiteral("^COM([1-9][0-9]{0,2})$"), QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch m = com.match(portName);
   if (m.hasMatch()) {
     const int n = m.captured(1).toInt();

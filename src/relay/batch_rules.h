@@ -3,7 +3,6 @@
 #include <QString>
 #include <optional>
 
-
 enum class TBatchRun { brNone, brOnFile, brOffFile };
 
 // The file a channel runs for its output `out` when its file last ran successfully for
