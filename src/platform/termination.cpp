@@ -99,12 +99,15 @@ LastResort::LastResort(std::function<void()> end) {
   lastEnd = new std::function<void()>(std::move(end));
   mainThread = pthread_self();
   endRun = 0;
-  if (!atExitRegistered) atExitRegistered = std::atexit(OnExit) == 0;
   formerTerminate = std::set_terminate(OnTerminate);
   struct sigaction action {};
   action.sa_handler = OnAbort;
   sigemptyset(&action.sa_mask);
   ::sigaction(SIGABRT, &action, &formerAbort);
+}
+
+void LastResort::CoverExit() {
+  if (!atExitRegistered) atExitRegistered = std::atexit(OnExit) == 0;
 }
 
 LastResort::~LastResort() {

@@ -31,6 +31,9 @@ class LastResort {
 public:
   explicit LastResort(std::function<void()> end);
   ~LastResort();  // from here on the process ends as it would without it
+  // exit() too, from here on. An exit handler runs after the statics made after it are gone,
+  // so this comes once the program has made those its end needs.
+  void CoverExit();
   LastResort(const LastResort&) = delete;
   LastResort& operator=(const LastResort&) = delete;
 };

@@ -36,10 +36,9 @@ int main(int argc, char** argv) {
   // does, without asking; so, as far as they allow, do the ends that bypass the event loop
   // (the display lost, an uncaught error, an abort).
   const TerminationSignals terminationSignals([&form] { form.ShutDown(); });
+  LastResort lastResort([&form] { form.ShutDown(); });
   Dispatch([&form] { form.FormCreate(); });
-  // Only now: an exit handler runs before the statics made after it are gone, and start-up
-  // has made those the end needs.
-  const LastResort lastResort([&form] { form.ShutDown(); });
+  lastResort.CoverExit();  // start-up has made the statics the end needs
   if (Application().Terminated) return 0;
   form.show();
   return app.exec();
