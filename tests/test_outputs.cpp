@@ -212,7 +212,9 @@ TEST_F(Outputs, OtherInterfacesShowTheirBoxesAndLeaveThePortAlone) {
   EXPECT_TRUE(k.port.writes.empty());
 }
 
-TEST_F(Outputs, UnmatchedTextsWriteNothingAndKeepBothBoxes) {
+// A selection that reaches nothing is a change of target like any other: the port left gets
+// everything off, nothing else is written, Edit51 says "Err" and Edit52 keeps its text.
+TEST_F(Outputs, UnmatchedTextsSwitchThePortLeftOffAndShowErr) {
   struct Case {
     const char* iface;
     const char* card;
@@ -226,6 +228,7 @@ TEST_F(Outputs, UnmatchedTextsWriteNothingAndKeepBothBoxes) {
                                          {"USB", "KMTRONIC"},
                                          {"USB", ""},
                                          {"USB", "Denkovi "}}) {
+    SCOPED_TRACE(std::string("\"") + c.iface + "\" \"" + c.card + '"');
     Lpt();
     Set(0, 1, 0, 0);
     f.WriteOutputs();
@@ -234,33 +237,38 @@ TEST_F(Outputs, UnmatchedTextsWriteNothingAndKeepBothBoxes) {
     f.Setup.UsbCardType = QString::fromUtf8(c.card);
     HeatingAlarmAndChannel4On();
     f.WriteOutputs();
+    f.WriteOutputs();
     EXPECT_EQ(f.Outputs.OutputByte, 137) << "the sum is formed before the interface is chosen";
-    EXPECT_EQ(f.Edit52->Text(), "1") << '"' << c.iface << "\" \"" << c.card << '"';
-    EXPECT_EQ(f.Edit51->Text(), "888") << '"' << c.iface << "\" \"" << c.card << '"';
-    EXPECT_TRUE(k.port.writes.empty()) << '"' << c.iface << "\" \"" << c.card << '"';
+    EXPECT_EQ(f.Edit52->Text(), "1");
+    EXPECT_EQ(f.Edit51->Text(), "Err");
+    EXPECT_EQ(Writes(), (Writes_t{{888, 0}}));
   }
 }
 
+// Each keystroke in the port list takes its text over and writes the outputs: the partial
+// addresses reach nothing, and the port left is switched off on the way.
 TEST_F(Outputs, TypingAPortAddressWritesOnlyOnceItIsAPrinterPort) {
-  // Each keystroke in the port list takes its text over and writes the outputs.
   Lpt();
   Set(0, 1, 0, 0);
-  for (uint16_t typed : {9, 95, 956}) {
+  f.WriteOutputs();
+  for (uint16_t typed : {9, 95}) {
     f.Setup.LptPort = typed;
     f.WriteOutputs();
-    EXPECT_EQ(f.Edit51->Text(), QString::number(typed));
+    EXPECT_EQ(f.Edit51->Text(), "Err");
     EXPECT_EQ(f.Edit52->Text(), "1");
   }
-  EXPECT_EQ(Writes(), (Writes_t{{956, 1}}));
+  f.Setup.LptPort = 956;
+  f.WriteOutputs();
+  EXPECT_EQ(f.Edit51->Text(), "956");
+  EXPECT_EQ(Writes(), (Writes_t{{888, 1}, {888, 0}, {956, 1}}));
 }
 
-TEST_F(Outputs, OtherAddressesGetNothingWhileTheBoxesShowTheSetting) {
+TEST_F(Outputs, OtherAddressesGetNothing) {
   for (uint16_t port : {0, 1, 6, 63, 88, 887, 889, 0x3BD, 65535}) {
     Lpt(port);
     HeatingAlarmAndChannel4On();
     f.WriteOutputs();
-    EXPECT_EQ(f.Edit51->Text(), QString::number(port));
-    EXPECT_EQ(f.Edit52->Text(), "137");
+    EXPECT_EQ(f.Edit51->Text(), "Err") << port;
   }
   EXPECT_TRUE(k.port.writes.empty());
 }

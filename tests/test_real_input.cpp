@@ -2,6 +2,7 @@
 // a keystroke or a focus change to its handler is what is tested.
 #include <QApplication>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "kettle.h"
@@ -106,6 +107,90 @@ TEST_F(RealInput, AComboChoiceByTheArrowKeys) {
   QTest::keyClick(f.ComboBox28, Qt::Key_Tab);
   EXPECT_EQ(f.ComboBox28->Text(), "Heizung, Rührwerk, Kühlung, Alarm");
   EXPECT_EQ(f.Relay4Role, "Kühlung");
+}
+
+// During a run the settings page is hidden, and no key of the page control brings it back:
+// one keystroke there would reach the relay interface of a running brew.
+TEST_F(RealInput, NoKeyShowsTheHiddenSettingsPageDuringARun) {
+  Click(f.BitBtn1);
+  ASSERT_TRUE(f.ProcessRunning);
+  ASSERT_FALSE(f.TabSheet4->TabVisible());
+  int changes = 0;
+  f.PageControl1->OnChange = [&] { ++changes; };
+  struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  for (const Key& k : {Key{Qt::Key_Tab, Qt::ControlModifier}, Key{Qt::Key_PageDown, Qt::ControlModifier},
+                       Key{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+                       Key{Qt::Key_PageUp, Qt::ControlModifier}, Key{Qt::Key_Right, {}}, Key{Qt::Key_Left, {}}}) {
+    for (QWidget* target : {static_cast<QWidget*>(f.PageControl1), static_cast<QWidget*>(f.PageControl1->tabBar())}) {
+      target->setFocus(Qt::TabFocusReason);
+      for (int press = 0; press < 5; ++press) {
+        QTest::keyClick(target, k.key, k.modifiers);
+        EXPECT_NE(f.PageControl1->ActivePage(), f.TabSheet4) << k.key << " pressed " << press + 1 << " times";
+      }
+    }
+  }
+  EXPECT_GT(changes, 0) << "the keys do switch between the pages offered";
+  f.PageControl1->SetActivePage(f.TabSheet1);
+  Click(f.BitBtn3);  // Stop: the page is offered again
+  k.dialogs.Answer(mrOk);
+  EXPECT_TRUE(f.TabSheet4->TabVisible());
+}
+
+// A port, device index or data line typed key by key takes effect once it is complete: on the
+// way to "COM10" nothing reaches COM1, on the way to "16" nothing reaches line 1.
+TEST_F(RealInput, ATypedDeviceTakesEffectOnlyWhenComplete) {
+  struct Recorder : SerialPort {
+    void Connect(const QString& name) override { names.push_back(name); }
+    void Config(int, int, char, int, bool, bool) override {}
+    void SendString(const QByteArray&) override {}
+    void CloseSocket() override {}
+    int LastError() const override { return 0; }
+    std::vector<QString> names;
+  } serial;
+  f.platform.serial = &serial;
+  f.PageControl1->setCurrentWidget(f.TabSheet4);
+  f.ComboBox1->UserPick(u"USB"_s);
+  f.ComboBox2->UserPick(u"KMTronic"_s);
+  f.ComboBox7->UserPick(u"COM3"_s);
+  Click(f.BitBtn10);
+  f.PageControl1->setCurrentWidget(f.TabSheet1);
+  Click(f.Button9);  // "Heizung Ein"
+  f.PageControl1->setCurrentWidget(f.TabSheet4);
+  serial.names.clear();
+  TypeAndTab(f.ComboBox7, u"COM10"_s);
+  EXPECT_EQ(serial.names, (std::vector<QString>{u"COM3"_s, u"COM10"_s})) << "the port left off, then the new one";
+  EXPECT_EQ(f.Setup.KmtronicComPort, "COM10");
+
+  f.ComboBox7->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(f.ComboBox7, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(f.ComboBox7, u"COM4"_s);
+  QTest::keyClick(f.ComboBox7, Qt::Key_Return);
+  EXPECT_EQ(f.Setup.KmtronicComPort, "COM4") << "Enter applies it as well";
+
+  // Key by key, as the keystrokes come: the setting in force never passes the partial text.
+  const auto typeKeyByKey = [](TComboBox* box, const QString& text, const std::function<void()>& afterEachKey) {
+    box->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    for (QChar c : text) {
+      QTest::keyClicks(box, QString(c));
+      afterEachKey();
+    }
+    QTest::keyClick(box, Qt::Key_Tab);
+  };
+  f.ComboBox1->UserPick(u"LPT"_s);
+  typeKeyByKey(f.ComboBox10, u"16"_s, [&] { EXPECT_NE(f.Setup.LptStirrerBit, 1) << "the heating's line"; });
+  EXPECT_EQ(f.Setup.LptStirrerBit, 16);
+
+  f.ComboBox1->UserPick(u"USB"_s);
+  f.ComboBox2->UserPick(u"Denkovi"_s);
+  k.ftdi.boards = {0, 1, 10};
+  k.ftdi.bytes.clear();
+  typeKeyByKey(f.ComboBox16, u"10"_s, [&] { EXPECT_NE(f.Setup.DenkoviDeviceIndex, 1); });
+  for (const auto& [index, byte] : k.ftdi.bytes) EXPECT_NE(index, 1) << "device 1 on the way to 10";
+  EXPECT_EQ(f.Setup.DenkoviDeviceIndex, 10);
 }
 
 }  // namespace

@@ -17,7 +17,8 @@
 #endif
 
 std::optional<QString> ParportDeviceFor(uint16_t port, const QString& procRoot, const QString& devRoot) {
-  static const QRegularExpression name(QStringLiteral("^parport[0-9]+$"));
+  // Never destroyed: the last write of the relays can come from an exit handler.
+  static const QRegularExpression& name = *new QRegularExpression(QStringLiteral("^parport[0-9]+$"));
   const QStringList folders = QDir(procRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
   for (const QString& folder : folders) {
     if (!name.match(folder).hasMatch()) continue;

@@ -12,8 +12,9 @@
 #include <unistd.h>
 
 std::optional<QString> SerialDeviceFor(const QString& portName) {
-  static const QRegularExpression com(QStringLiteral("^COM([1-9][0-9]{0,2})$"),
-                                      QRegularExpression::CaseInsensitiveOption);
+  // Never destroyed: the last write of the relays can come from an exit handler.
+  static const QRegularExpression& com =
+      *new QRegularExpression(QStringLiteral("^COM([1-9][0-9]{0,2})$"), QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch m = com.match(portName);
   if (m.hasMatch()) {
     const int n = m.captured(1).toInt();
@@ -25,7 +26,8 @@ std::optional<QString> SerialDeviceFor(const QString& portName) {
 }
 
 bool IsSerialTerminalPath(const QString& resolvedPath) {
-  static const QRegularExpression tty(QStringLiteral("^/dev/(tty(S|USB|ACM|AMA)[0-9]+|pts/[0-9]+)$"));
+  static const QRegularExpression& tty =
+      *new QRegularExpression(QStringLiteral("^/dev/(tty(S|USB|ACM|AMA)[0-9]+|pts/[0-9]+)$"));
   return tty.match(resolvedPath).hasMatch();
 }
 

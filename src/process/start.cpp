@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "form1.h"
+#include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/dispatch.h"
 #include "platform/errors.h"
@@ -288,7 +289,8 @@ void TForm1::BitBtn1Click() {
     GesUpdateTimer->SetEnabled(true);
     RemainingRestTotal = SumOfRemainingTimes();
   } catch (...) {
-    undo.Restore();
+    // After the end nothing is put back: no timer runs again, no file is touched.
+    if (!Application().Terminated) undo.Restore();
     throw;
   }
   if (RemainingRestTotal == 0 && !AnyZeroRest) {
