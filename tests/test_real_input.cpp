@@ -7,8 +7,8 @@
 #include "form2.h"
 #include "kettle.h"
 #include "platform/clock.h"
-#include "ui/timed_start_rules.h"
 #include "rest_helpers.h"
+#include "ui/timed_start_rules.h"
 
 using namespace std::chrono_literals;
 using namespace Qt::Literals::StringLiterals;
