@@ -132,7 +132,7 @@ struct TimedStartDialog : RealInput {
   // Keys go where the focus is, as they do from a keyboard.
   static void Key(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
   static void Type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
-  // One click on the character at `index` of the picker's text.
+  // One click on the character at `index` of the picker's text, which starts a few pixels in.
   static void ClickAt(TDateTimePicker* picker, int index) {
     auto* field = picker->findChild<QLineEdit*>();
     ASSERT_TRUE(field);
