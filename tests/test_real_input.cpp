@@ -5,8 +5,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "form2.h"
 #include "kettle.h"
+#include "platform/clock.h"
 #include "rest_helpers.h"
+#include "ui/timed_start_rules.h"
 
 using namespace std::chrono_literals;
 using namespace Qt::Literals::StringLiterals;
@@ -191,6 +194,97 @@ TEST_F(RealInput, ATypedDeviceTakesEffectOnlyWhenComplete) {
   typeKeyByKey(f.ComboBox16, u"10"_s, [&] { EXPECT_NE(f.Setup.DenkoviDeviceIndex, 1); });
   for (const auto& [index, byte] : k.ftdi.bytes) EXPECT_NE(index, 1) << "device 1 on the way to 10";
   EXPECT_EQ(f.Setup.DenkoviDeviceIndex, 10);
+}
+
+// The timed-start dialog as a brewer meets it: opened by its button, then keys and clicks.
+struct TimedStartDialog : RealInput {
+  TForm2& d = *f.Form2;
+  const TDateTime now = EncodeDateTime(2026, 3, 5, 12, 30, 45, 0);
+  void SetUp() override {
+    RealInput::SetUp();
+    k.clock.SetNow(now);
+    Open();
+  }
+  void TearDown() override {
+    d.hide();
+    RealInput::TearDown();
+  }
+  void Open() {
+    Click(f.BitBtn16);
+    ASSERT_TRUE(d.isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d)) << "the keys go to the dialog";
+  }
+  // Keys go where the focus is, as they do from a keyboard.
+  static void Key(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+  static void Type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+  // One click on the character at `index` of the picker's text, which starts a few pixels in.
+  static void ClickAt(TDateTimePicker* picker, int index) {
+    auto* field = picker->findChild<QLineEdit*>();
+    ASSERT_TRUE(field);
+    const QFontMetrics fm(field->font());
+    const QString text = field->text();
+    const int x = 4 + fm.horizontalAdvance(text.left(index)) + fm.horizontalAdvance(text.at(index)) / 2;
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(x, field->height() / 2));
+  }
+};
+
+TEST_F(TimedStartDialog, EnterArmsEscDisarmsAndTheCloseBoxLeavesItAsItWas) {
+  d.DateTimePicker1->SetDateTime(now + 1);  // tomorrow: nothing fires meanwhile
+  Key(Qt::Key_Return);
+  EXPECT_FALSE(d.isVisible());
+  k.advance(200ms);
+  EXPECT_EQ(d.Label5->Caption(), "true");
+  EXPECT_TRUE(f.TimerTimer->Enabled());
+  EXPECT_TRUE(f.isEnabled());
+  EXPECT_FALSE(f.BitBtn1->isEnabled());
+
+  Open();
+  d.close();
+  k.advance(200ms);
+  EXPECT_EQ(d.Label5->Caption(), "true");
+  EXPECT_TRUE(f.TimerTimer->Enabled());
+
+  Open();
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(d.isVisible());
+  k.advance(200ms);
+  EXPECT_EQ(d.Label5->Caption(), "false");
+  EXPECT_FALSE(f.TimerTimer->Enabled());
+  EXPECT_TRUE(f.Image5->FileName().endsWith("Automatik-inaktiv.bmp"));
+  EXPECT_TRUE(f.BitBtn1->isEnabled());
+}
+
+TEST_F(TimedStartDialog, OneClickIntoASectionAndTypedDigitsReplaceIt) {
+  struct Case {
+    const char* name;
+    TDateTimePicker* picker;
+    int index;  // a character of the section clicked
+    QString typed, shown;
+  };
+  for (const Case& c : {Case{"hour", d.DateTimePicker2, 0, u"21"_s, u"21:30:45"_s},
+                        Case{"minute", d.DateTimePicker2, 3, u"05"_s, u"12:05:45"_s},
+                        Case{"second", d.DateTimePicker2, 7, u"59"_s, u"12:30:59"_s},
+                        Case{"day", d.DateTimePicker1, 0, u"07"_s, u"07.03.2026"_s},
+                        Case{"month", d.DateTimePicker1, 4, u"11"_s, u"05.11.2026"_s}}) {
+    SCOPED_TRACE(c.name);
+    ClickAt(c.picker, c.index);
+    Type(c.typed);
+    EXPECT_EQ(c.picker->findChild<QLineEdit*>()->text(), c.shown);
+    Key(Qt::Key_Escape);
+    k.advance(200ms);
+    Open();  // disarmed: the pickers show the current moment again
+  }
+}
+
+TEST_F(TimedStartDialog, TheHourTypedIsTheHourArmed) {
+  ClickAt(d.DateTimePicker2, 1);
+  Type(u"21"_s);
+  Key(Qt::Key_Return);
+  k.advance(200ms);
+  EXPECT_EQ(d.Label5->Caption(), "true");
+  EXPECT_NEAR(d.DateTimePicker1->DateTime(), EncodeDateTime(2026, 3, 5, 21, 30, 45, 0), 1e-6);
+  k.advance(3600s);
+  EXPECT_FALSE(f.ProcessRunning) << "not before 21:30:45";
 }
 
 }  // namespace
