@@ -234,6 +234,27 @@ TEST(TimersUnderABox, TheHeatingPulsesUnderTheStirrersMessage) {
   EXPECT_GE(heating.size(), 3u) << "the heating pulses on under the box";
 }
 
+// The stirrer's off phase opens its failure message, and under it the run ends: the sequencer
+// switches the stirrer off for good and Stop ends the process. When the message is closed the
+// off phase that opened it is over too: it must not start the stirrer's rhythm again.
+TEST(TimersUnderABox, ASwitchUnderTheMessageOfAnEarlierOneStands) {
+  BoxKettle t;
+  TForm1& f = t.f;
+  SetRest(f, 1, "30", "1");
+  f.BitBtn1->Click();
+  t.Failing("ruehrwerk-aus");
+  t.k.dialogs.Answer(mrOk, 70s);
+  t.k.advance(6s);
+  ASSERT_EQ(t.k.dialogs.Texts().size(), 2u) << "the stirrer's message, and under it Stop's end message";
+  EXPECT_EQ(t.k.dialogs.Texts()[1], "Brauvorgang wurde beendet \r- mit OK fortsetzen!");
+  EXPECT_FALSE(f.ProcessRunning);
+  const size_t runs = t.k.launcher.runs.size();
+  t.k.advance(30s);
+  EXPECT_EQ(f.Outputs.StirrerOut, 0);
+  EXPECT_FALSE(f.TimerREin->Enabled()) << "the stirrer's rhythm ended with the run";
+  for (size_t i = runs; i < t.k.launcher.runs.size(); ++i) EXPECT_NE(t.k.launcher.runs[i].file, "/batch/ruehrwerk-ein");
+}
+
 // Start with the stirrer's on file failing: its message opens inside the first tick. The
 // regulators already regulate to the rest's target under it, and nothing acts on a target of
 // 0: no cooling write during the heat-up, and the status file keeps its state line.
