@@ -105,6 +105,9 @@ public:
   void LoadSetupFile(const QString& path);
   void SaveSetupFile(const QString& path);  // writes from the controls, then the take-over
   void SaveSetupAndApply();                 // every change on the settings tab ends here
+  // While a setup file is loaded the handlers it runs take the settings over but write no
+  // file: the caller's next save writes the whole result once.
+  bool SetupLoading = false;
 
   // ---- settings tab "Einstellungen"
   TComboBox* ComboBox1 = nullptr;  // relay interface
