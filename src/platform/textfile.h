@@ -61,7 +61,8 @@ public:
   // Output goes to a hidden file beside the target, ".<name>.tmp"; CloseFile puts it in
   // place of the target only once it is written and on the disk, so that a failure or a
   // crash at any point leaves the old file or the new one, never a part. A target that
-  // may not be written fails here, before anything changes.
+  // may not be written fails here, before anything changes. A link stays a link: the file
+  // it points to is the one replaced, and keeps its mode bits and, where allowed, its group.
   void RewriteReplacing();
 
   QString ReadLn();      // behind the end: an empty line, no error
@@ -93,5 +94,6 @@ private:
   int fd_ = -1;
   QByteArray buffer_;  // output waiting to be written, or input not yet consumed
   qsizetype readPos_ = 0;
-  QString tempPath_;  // while a replacing output is open
+  QString tempPath_;    // while a replacing output is open
+  QString targetPath_;  // the file it replaces: the path, or where its links lead
 };
