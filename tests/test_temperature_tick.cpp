@@ -149,6 +149,30 @@ TEST_F(Tick, AWriterThatDoesNotAppendIsStillRead) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// A sensor program gone wrong that writes on without a line end, and one that writes
+// through ">" and so leaves a gap of NUL bytes before each reading: the tick looks only at the
+// end of the file, reports the first as a bad reading, reads the second, and shortens both.
+TEST_F(Tick, AHugeLastLineIsABadReadingAndAReadingAfterAHugeGapCounts) {
+  Sensor("x;55.0\r\n");
+  tick();
+  Sensor(QByteArray(2 * kSensorTailBytes, '7'));
+  tick();
+  const QString cut = QStringLiteral("…") + QString(32, u'7');
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"'" + cut.toStdString() + "' ist kein gültiger Gleitkommawert."});
+  EXPECT_EQ(k.form->ActualTemperature, 55.0L);
+  EXPECT_EQ(SensorBytes(), "\x85" + QByteArray(32, '7') + "\r\n");
+  k.dialogs.shown.clear();
+  tick();
+  EXPECT_EQ(Boxes().size(), 1u) << "still no reading until the sensor writes one";
+
+  k.dialogs.shown.clear();
+  Sensor(QByteArray(2 * kSensorTailBytes, '\0') + "01-01-2000 00:00:00;65.5\r\n");
+  tick();
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(Panel(), QStringLiteral("65.5 °C"));
+  EXPECT_EQ(SensorBytes(), "01-01-2000 00:00:00;65.5\r\n");
+}
+
 TEST_F(Tick, ABadLastLineIsReportedAndChangesNothing) {
   struct Case {
     QByteArray file;

@@ -11,16 +11,26 @@ inline constexpr char kSensorPlaceholderLine[] = "01-01-2000 00:00:00;21.0";
 // More lines than this and the file is cut down to its last line.
 inline constexpr int kSensorFileMaxLines = 100;
 
+// A reading line is a few dozen bytes: the tick looks at no more than this much of the end
+// of the file, whatever the sensor software left before it.
+inline constexpr qsizetype kSensorTailBytes = 16 * 1024;
+
 struct SensorFileTail {
   int lines = 0;                    // lines of the file, counted up to the limit asked for
   std::optional<QString> lastLine;  // none for an empty file
 };
 
-// Reads back from the end of the file only as far as it takes to count `limit` lines, so a
-// long file costs no more than a short one. A line ends at LF, a CR before it dropped; a
-// last line without LF (still being written) counts, a final LF starts no empty line.
+// The end of the file: its last line and its lines counted up to `limit`, from no more than
+// the last `bound` bytes, so a huge file costs no more than a short one. A line ends at LF,
+// a CR before it dropped; a run of NUL bytes (left where a writer that does not append went
+// on past a shortening) ends a line as well, and after a line end starts none. A last line
+// without its end (still being written) counts; a final line end starts no empty line.
+// A file that reaches further back than the bound counts as `limit` lines, and a last line
+// that begins before it is no reading: it is given as "…" and the last characters of its last
+// field, which no conversion takes for a number.
 // Throws EInOutError when the file cannot be opened or read.
-SensorFileTail ReadSensorFileTail(const QString& realPath, int limit = kSensorFileMaxLines + 1, qsizetype chunk = 4096);
+SensorFileTail ReadSensorFileTail(const QString& realPath, int limit = kSensorFileMaxLines + 1,
+                                  qsizetype bound = kSensorTailBytes);
 
 // Replaces the file's content by one line, in place: it stays the same file, so a writer
 // that holds it open for appending goes on reaching it. Creates a missing file.
