@@ -185,6 +185,18 @@ void ReplaceFileBytes(const QString& realPath, const QByteArray& bytes) {
   file.CloseFile();
 }
 
+void ReplaceFileEnd(const QString& realPath, qint64 keep, const QByteArray& bytes) {
+  const int fd = OpenDataFile(realPath, O_WRONLY);
+  int err = ::ftruncate(fd, keep) == 0 && ::lseek(fd, keep, SEEK_SET) == keep ? 0 : errno;
+  for (qsizetype done = 0; err == 0 && done < bytes.size();) {
+    const ssize_t n = Files().Write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (n < 0 && errno != EINTR) err = errno;
+    if (n > 0) done += n;
+  }
+  if (Files().Close(fd) != 0 && err == 0) err = errno;
+  if (err != 0) throw EInOutError(IoCode(err, realPath));
+}
+
 QByteArray ToCp1252(const QString& text) {
   QStringEncoder encoder(kCodepage);
   QByteArray bytes = encoder.encode(text);

@@ -40,6 +40,10 @@ bool CopyDataFile(const QString& from, const QString& to);
 // holds these bytes already is left alone, after the same check that it may be written.
 void ReplaceFileBytes(const QString& realPath, const QByteArray& bytes);
 
+// Keeps the first `keep` bytes of a data file and writes `bytes` after them, in place: the
+// same file, so that a writer holding it open goes on reaching it.
+void ReplaceFileEnd(const QString& realPath, qint64 keep, const QByteArray& bytes);
+
 // The whole content of a file, as the old string list loads it; failures raise
 // EInOutError with the same codes as opening a TTextFile for input.
 QByteArray LoadFileBytes(const QString& realPath);

@@ -1,5 +1,6 @@
 #include "sensor/sensor_file.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 #include "platform/delimited.h"
@@ -70,6 +71,13 @@ void RewriteSensorFile(const QString& realPath, const QString& line) {
   file.Rewrite();  // truncates the same file; it is never deleted
   file.WriteLn(line);
   file.CloseFile();
+}
+
+void ShortenSensorFile(const QString& realPath, const QString& lastLine) {
+  const qint64 size = QFileInfo(realPath).size();
+  if (size - kSensorShrinkBytes <= kSensorTailBytes) return RewriteSensorFile(realPath, lastLine);
+  // A line end first: what is left may end in the middle of a line.
+  ReplaceFileEnd(realPath, size - kSensorShrinkBytes, "\r\n" + ToCp1252(lastLine) + "\r\n");
 }
 
 QStringList SplitSensorFields(const QString& line) {

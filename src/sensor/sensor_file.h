@@ -37,6 +37,15 @@ SensorFileTail ReadSensorFileTail(const QString& realPath, int limit = kSensorFi
 // Throws EInOutError.
 void RewriteSensorFile(const QString& realPath, const QString& line);
 
+// A file that the shortening would free more than this much of at once is cut down from its
+// end by this much per shortening instead, its last line put back after what is left: no
+// tick waits on the disk freeing hundreds of megabytes, and the ticks that follow finish.
+inline constexpr qint64 kSensorShrinkBytes = 4 * 1024 * 1024;
+
+// Cuts the file down to its last line, in place as RewriteSensorFile does, a huge file by
+// kSensorShrinkBytes at a time. Throws EInOutError.
+void ShortenSensorFile(const QString& realPath, const QString& lastLine);
+
 // The fields of a line: split at ';' and at blanks and control characters, a field in
 // double quotes taken without them ("" inside stands for one quote).
 QStringList SplitSensorFields(const QString& line);
