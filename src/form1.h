@@ -82,6 +82,10 @@ public:
   QString AppDir;  // base directory, with a trailing separator
   // AppDir + a relative path written with '\', as a real path.
   QString DataPath(const QString& relative) const;
+  // The form's own pictures that could not be read while the window was built: their
+  // controls stay empty, and start-up shows the errors once it has run.
+  QStringList FormPictureErrors;
+  void LoadFormPicture(const std::function<void(const QString&)>& load, const QString& relative);
   void FormCreate();                    // the start-up sequence; the main block runs it once
   void FormCloseQuery(bool& CanClose);  // asks before the program ends
   void ShutDown();                      // the confirmed end: every relay off, the log closed

@@ -152,6 +152,12 @@ TButton::TButton(QWidget* parent, const QString& caption) : TControl(parent) {
   connect(this, &QPushButton::clicked, this, [this] { Run(OnClick); });
 }
 
+void TButton::LoadGlyphFromFile(const QString& realPath) {
+  const QPixmap glyph = QPixmap::fromImage(ReadPicture(realPath));
+  setIcon(glyph);
+  setIconSize(glyph.size());
+}
+
 void TButton::Click() {
   if (!isEnabled() || isHidden()) return;
   Run(OnClick);
@@ -193,12 +199,7 @@ TImage::TImage(QWidget* parent, bool stretch) : TControl(parent), stretch_(stret
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void TImage::LoadFromFile(const QString& realPath) {
-  // The same file unchanged since it was decoded is not decoded again; a file that went
-  // missing still fails.
-  const QFileInfo info(realPath);
-  const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
-  if (realPath == file_ && modified.isValid() && modified == modified_ && info.size() == size_) return;
+QImage ReadPicture(const QString& realPath) {
   QByteArray bytes;
   try {
     bytes = LoadFileBytes(realPath);  // never a pipe, which would hold the window
@@ -208,6 +209,16 @@ void TImage::LoadFromFile(const QString& realPath) {
   QImageReader reader(&buffer);
   const QImage image = reader.read();
   if (image.isNull()) throw Exception(QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(realPath));
+  return image;
+}
+
+void TImage::LoadFromFile(const QString& realPath) {
+  // The same file unchanged since it was decoded is not decoded again; a file that went
+  // missing still fails.
+  const QFileInfo info(realPath);
+  const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+  if (realPath == file_ && modified.isValid() && modified == modified_ && info.size() == size_) return;
+  const QImage image = ReadPicture(realPath);
   file_ = realPath;
   modified_ = modified;
   size_ = info.size();
