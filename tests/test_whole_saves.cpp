@@ -64,13 +64,14 @@ TEST(WholeSaves, AFailureAtAnyStepLeavesTheOldFileByteForByte) {
       ASSERT_TRUE(k.dialogs.ErrorBoxTexts().empty());
       const QByteArray old = FileBytes(target);
       k.form->RestName[1]->SetText("Geändert");
+      k.dialogs.shown.clear();
       {
         FileCallRecorder disk;
         disk.watched = [&](const std::string& name) { return name == Hidden(save); };
         fault.arm(disk);
         save.run(k);
       }
-      EXPECT_EQ(k.dialogs.ErrorBoxTexts(), std::vector<QString>{"Zu wenig Speicherplatz."});
+      EXPECT_EQ(k.dialogs.Texts(), std::vector<QString>{"Zu wenig Speicherplatz."}) << "nothing said of replacing it";
       EXPECT_EQ(FileBytes(target), old);
       EXPECT_EQ(Leftovers(k, save), QStringList());
       EXPECT_FALSE(k.form->WorkTextFile.IsOpen());

@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStringEncoder>
+#include <QValidator>
+#include <limits>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,6 +21,25 @@ namespace {
 void Run(const TNotifyEvent& h) {
   if (h) Dispatch(h);
 }
+
+// What a field holds goes into Windows-1252 files: a character they cannot hold is not taken,
+// so that what the field shows is what is saved.
+class Cp1252Validator : public QValidator {
+public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    QStringEncoder encoder("windows-1252");
+    [[maybe_unused]] const QByteArray bytes = encoder.encode(input);
+    return encoder.hasError() ? Invalid : Acceptable;
+  }
+};
+
+// Every text field of the window takes any length (Qt's default cuts at 32,767) and only what
+// the files can hold.
+void PrepareTextField(QLineEdit* field) {
+  field->setMaxLength(std::numeric_limits<int>::max());
+  field->setValidator(new Cp1252Validator(field));
+}
 // Focus that leaves for another control of the same window; not a switch to another
 // window, nor a popup (a combo box list, a menu).
 bool LeavesForControl(QFocusEvent* e) {
@@ -27,6 +49,7 @@ bool LeavesForControl(QFocusEvent* e) {
 
 // ---- TEdit
 TEdit::TEdit(QWidget* parent, const QString& text) : TControl(parent) {
+  PrepareTextField(this);
   SetText(text);
   connect(this, &QLineEdit::textEdited, this, [this] { Run(OnChange); });
 }
@@ -62,6 +85,7 @@ TComboBox::TComboBox(QWidget* parent, const QStringList& items, const QString& t
   setInsertPolicy(QComboBox::NoInsert);
   // No inline completion: the box must show the very text the handlers compared.
   setCompleter(nullptr);
+  PrepareTextField(lineEdit());
   addItems(items);
   SetText(text);
   connect(lineEdit(), &QLineEdit::textEdited, this, [this] { Run(OnChange); });

@@ -105,14 +105,6 @@ QString FolderOf(const QString& path) {
   return dir.isEmpty() ? QStringLiteral(".") : dir;
 }
 
-// A rename is only as lasting as the folder entry that holds it.
-void SyncFolder(const QString& path) {
-  const int fd = Files().Open(QFile::encodeName(FolderOf(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd < 0) return;
-  Files().Sync(fd);
-  Files().Close(fd);
-}
-
 // The target is only checked, never changed: a read-only file or anything that is no regular
 // file is refused as the plain rewrite would refuse it.
 void CheckReplaceable(const QString& path) {
@@ -132,6 +124,13 @@ int FileSystem::Close(int fd) { return ::close(fd); }
 int FileSystem::Rename(const char* from, const char* to) { return ::rename(from, to); }
 
 FileSystem& Files() { return *activeFiles; }
+
+void SyncFolderOf(const QString& realPath) {
+  const int fd = Files().Open(QFile::encodeName(FolderOf(realPath)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (fd < 0) return;
+  Files().Sync(fd);
+  Files().Close(fd);
+}
 void SetFileSystem(FileSystem* files) { activeFiles = files ? files : &realFiles; }
 
 int OpenDataFile(const QString& realPath, int flags) {
@@ -395,7 +394,7 @@ void TTextFile::CommitReplacement() {
     ::unlink(tempName.constData());
     throw EInOutError(code);
   }
-  SyncFolder(target);
+  SyncFolderOf(target);  // a rename is only as lasting as the folder entry that holds it
 }
 
 void TTextFile::CloseQuietly() noexcept {

@@ -28,6 +28,10 @@ public:
 FileSystem& Files();
 void SetFileSystem(FileSystem* files);  // nullptr: the real calls again
 
+// Puts the folder entry of a file on the disk, so that a power cut cannot lose a file just
+// created or renamed; failures are ignored.
+void SyncFolderOf(const QString& realPath);
+
 // Opens a data file so that it can never block: anything but a regular file (a named pipe,
 // a device, a folder) is refused with EInOutError 5, other failures raise their own code.
 int OpenDataFile(const QString& realPath, int flags);
