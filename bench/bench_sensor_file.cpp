@@ -101,7 +101,8 @@ void Tick(benchmark::State& state, void (*write)(const QString&, qint64), qint64
     } catch (const EConvertError&) {
       readValue = false;
     }
-    longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+    longestMs = std::max(longestMs,
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     if (readValue != reads || (reads && k.form->ActualTemperature != 65.5L))
       state.SkipWithError(reads ? "the reading after the gap was not read" : "the huge line was taken for a reading");
   }

@@ -185,8 +185,8 @@ TEST_F(ProcessLog, TheNewFilesFolderEntryIsOnTheDiskAtTheStart) {
   FileCallRecorder disk;
   disk.watched = [](const std::string& name) { return name == "log/" || name.rfind("log_", 0) == 0; };
   f.BitBtn1->Click();
-  EXPECT_EQ(disk.calls, (std::vector<std::string>{"open log_Pils_01012000093005.log", "open log/", "sync log/",
-                                                  "close log/"}));
+  EXPECT_EQ(disk.calls,
+            (std::vector<std::string>{"open log_Pils_01012000093005.log", "open log/", "sync log/", "close log/"}));
 }
 
 TEST_F(ProcessLog, ATickWithoutAnOpenFileWritesAndReportsNothing) {

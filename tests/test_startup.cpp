@@ -125,9 +125,9 @@ size_t Renames(const FileCallRecorder& disk) {
 // it writes the result, and a file that holds the result already is not written at all, so
 // a full disk cannot stop the start-up.
 TEST_F(Startup, TheSetupFileIsWrittenOnceAfterTheWholeLoad) {
-  const std::pair<int, QByteArray> brewers[] = {{39, "1"},       {41, "1.5"},     {42, "Pumpe"},
-                                                {43, "0.5"},     {44, "0"},       {45, "Stunden"},
-                                                {46, "Minuten"}, {47, "30\x80\x80\x80Sekunden"}};
+  const std::pair<int, QByteArray> brewers[] = {
+      {39, "1"}, {41, "1.5"},     {42, "Pumpe"},   {43, "0.5"},
+      {44, "0"}, {45, "Stunden"}, {46, "Minuten"}, {47, "30\x80\x80\x80Sekunden"}};
   for (const auto& [line, value] : brewers) SetSetupValue(line, value);
   const QByteArray canonical = FileBytes(SetupFile());
   WriteFileBytes(SetupFile(), QByteArray(canonical).replace("\r\n", "\n"));
