@@ -32,7 +32,11 @@ QByteArray SaveAndRead(TForm1& form, const QString& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EnsureApplication();
-  static Kettle& k = *new Kettle(Kettle::FormOnly);  // one window for the whole run
+  static Kettle& k = *new Kettle(Kettle::NoWindow);  // one program folder for the whole run
+  // A window of its own for every input, as the form builds it: a load moves the base
+  // directory and leaves its values in the controls, which the next input must not inherit.
+  k.owned.reset();
+  k.Create(Kettle::FormOnly);
   const QByteArray bytes = Bytes(data, size);
   CheckLines(bytes);
 
