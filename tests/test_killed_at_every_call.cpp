@@ -162,6 +162,24 @@ void KillAtEach(const std::vector<TracedCall>& calls, const std::function<QStrin
 
 QString Shown(const QStringList& values) { return values.join(u'|'); }
 
+// A run traced into `log` first, to learn the calls; then a run killed at each of them.
+struct KilledAtEveryCall : ::testing::Test {
+  void SetUp() override {
+    if (!TracingWorks()) GTEST_SKIP() << "strace is missing (tools/deps.sh installs it) or tracing is not permitted";
+  }
+  // The calls that change a file from `from` to `to`, a rename among them.
+  static std::vector<TracedCall> Changing(std::vector<TracedCall>::const_iterator from,
+                                          std::vector<TracedCall>::const_iterator to) {
+    std::vector<TracedCall> calls;
+    std::copy_if(from, to, std::back_inserter(calls), [](const TracedCall& c) { return c.changes; });
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const TracedCall& c) { return c.name == "rename"; }));
+    return calls;
+  }
+  QTemporaryDir dir;
+  const QString log = dir.filePath("trace.log");
+  QProcess strace;
+};
+
 // ---- start-up: the built program
 
 // Written with LF only, as an editor may leave it: the start-up writes it anew with CR LF.
@@ -180,13 +198,9 @@ Traced StartUpTraced(const QString& folder) {
           {}};
 }
 
-TEST(KilledAtEveryCall, OfTheStartUpTheSetupFileIsTheOldOrTheNewOne) {
-  if (!TracingWorks()) GTEST_SKIP() << "strace is missing (tools/deps.sh installs it) or tracing is not permitted";
-  QTemporaryDir dir;
+TEST_F(KilledAtEveryCall, OfTheStartUpTheSetupFileIsTheOldOrTheNewOne) {
   const QString folder = StartUpFolder(dir.path());
   const QByteArray before = FileBytes(folder + "Setup/Setup.txt");
-  const QString log = dir.filePath("trace.log");
-  QProcess strace;
   Start(strace, StartUpTraced(folder), std::nullopt, log);
   ASSERT_TRUE(strace.waitForStarted(10000));
   const QString status = folder + "Display/display.txt";
@@ -208,9 +222,7 @@ TEST(KilledAtEveryCall, OfTheStartUpTheSetupFileIsTheOldOrTheNewOne) {
   const auto last =
       std::find_if(traced.rbegin(), traced.rend(), [](const TracedCall& c) { return c.line.contains("/Setup"); });
   ASSERT_NE(last, traced.rend());
-  std::vector<TracedCall> calls;
-  std::copy_if(traced.begin(), last.base(), std::back_inserter(calls), [](const TracedCall& c) { return c.changes; });
-  ASSERT_TRUE(std::any_of(calls.begin(), calls.end(), [](const TracedCall& c) { return c.name == "rename"; }));
+  const std::vector<TracedCall> calls = Changing(traced.begin(), last.base());
 
   const QStringList shown = ShownAtTheNextStart(folder);
   ASSERT_EQ(Shown(shown), QStringLiteral("1|1.5|Pumpe|0.5|Temperaturunabhängig|Stunden|Minuten|30 Sekunden"));
@@ -234,13 +246,9 @@ Traced ResetTraced(const QString& folder) {
           {QStringLiteral("--reset-settings-in"), folder}};
 }
 
-TEST(KilledAtEveryCall, OfTheResetTheSetupFileIsTheOldOrTheStandardOne) {
-  if (!TracingWorks()) GTEST_SKIP() << "strace is missing (tools/deps.sh installs it) or tracing is not permitted";
-  QTemporaryDir dir;
+TEST_F(KilledAtEveryCall, OfTheResetTheSetupFileIsTheOldOrTheStandardOne) {
   const QString folder = ResetFolder(dir.path());
   const QByteArray before = FileBytes(folder + "Setup/Setup.txt");
-  const QString log = dir.filePath("trace.log");
-  QProcess strace;
   Start(strace, ResetTraced(folder), std::nullopt, log);
   ASSERT_TRUE(strace.waitForFinished(60000));
   ASSERT_EQ(strace.exitCode(), 0) << strace.readAllStandardError().toStdString();
@@ -251,9 +259,7 @@ TEST(KilledAtEveryCall, OfTheResetTheSetupFileIsTheOldOrTheStandardOne) {
   const auto begins =
       std::find_if(traced.begin(), traced.end(), [](const TracedCall& c) { return c.line.contains("reset-begins"); });
   ASSERT_NE(begins, traced.end());
-  std::vector<TracedCall> calls;
-  std::copy_if(begins, traced.end(), std::back_inserter(calls), [](const TracedCall& c) { return c.changes; });
-  ASSERT_TRUE(std::any_of(calls.begin(), calls.end(), [](const TracedCall& c) { return c.name == "rename"; }));
+  const std::vector<TracedCall> calls = Changing(begins, traced.end());
 
   QTemporaryDir untouched;
   const QStringList brewers = ShownAtTheNextStart(ResetFolder(untouched.path()));

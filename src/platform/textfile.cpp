@@ -85,7 +85,8 @@ QString LinkTarget(const QString& path) {
 
 // What a cut-off save left: beside the target, or beside the link when it was saved as a file.
 void RemoveLeftovers(const QString& path, const QString& target) {
-  for (const QString& p : {path, target}) ::unlink(QFile::encodeName(HiddenTempOf(p)).constData());
+  ::unlink(QFile::encodeName(HiddenTempOf(target)).constData());
+  if (target != path) ::unlink(QFile::encodeName(HiddenTempOf(path)).constData());
 }
 
 // The new file takes over the old one's mode bits and, where this process may set them, its
