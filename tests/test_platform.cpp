@@ -224,6 +224,20 @@ TEST_F(Dialogs, ADeferredErrorIsShownAfterTheHandlerWithoutUnwindingIt) {
   EXPECT_EQ(dialogs.shown[0].request.text, "Datei x kann nicht geöffnet werden.");
 }
 
+// Two pictures of the form that cannot be read: the second is shown after the first, although
+// the timers run on while the first box is open.
+TEST_F(Dialogs, DeferredErrorsAreShownOneAfterTheOtherWhileTimersRunUnderTheBox) {
+  auto t = Make("t", 1000);
+  dialogs.Answer(mrOk, 3000ms);
+  Dispatch([&] {
+    DeferError(QStringLiteral("Datei a kann nicht geöffnet werden"));
+    DeferError(QStringLiteral("Datei b kann nicht geöffnet werden"));
+  });
+  EXPECT_EQ(dialogs.Texts(), (std::vector<QString>{"Datei a kann nicht geöffnet werden.",
+                                                   "Datei b kann nicht geöffnet werden."}));
+  EXPECT_EQ(fired.size(), 3u) << "the timer ran while the first box was open";
+}
+
 TEST(Controls, CodeSettersRunNoHandlerUserEntriesDo) {
   QWidget w;
   TEdit e(&w);

@@ -135,8 +135,9 @@ void TForm1::LayoutProcessTab() {
                                                        {Image5, "Graphics\\Automatik-inaktiv.bmp"},
                                                        {Image6, "Graphics\\Alarm-aus.bmp"}};
   int left = 6;
-  for (auto& [image, file] : pictures) {
-    image = new TImage(Panel2, true);
+  for (const auto& [control, file] : pictures) {
+    auto* image = new TImage(Panel2, true);
+    control = image;
     image->SetBounds(left, 6, 81, 81);
     left += 86;
     // The picture the window opens with; without it the control stays empty.
