@@ -17,7 +17,7 @@ namespace {
 // The whole file split into lines: a line ends at LF, or at a NUL byte once it holds text; a
 // CR before its end is dropped, a final line end starts no line. Then what the bound hides: a
 // file longer than it counts as `limit` lines, and a last line begun before it shows as "…"
-// and the end of what of it lies within, up to a separator and 32 characters at most.
+// and the end of what of it lies within, back to a separator and 32 characters at most.
 SensorFileTail PlainTail(const QByteArray& bytes, int limit, qsizetype bound) {
   struct Line {
     qsizetype begin;
@@ -50,8 +50,10 @@ SensorFileTail PlainTail(const QByteArray& bytes, int limit, qsizetype bound) {
     return tail;
   }
   const Line& last = lines.back();
+  QByteArray text = last.text;
+  if (last.ended && text.endsWith('\r')) text.chop(1);
   if (beyond && last.begin <= from) {
-    const qsizetype end = last.begin + last.text.size();
+    const qsizetype end = last.begin + text.size();
     const QByteArray seen = bytes.mid(from, std::max<qsizetype>(0, end - from));
     qsizetype keep = 0;
     while (keep < seen.size() && keep < 32) {
@@ -62,8 +64,6 @@ SensorFileTail PlainTail(const QByteArray& bytes, int limit, qsizetype bound) {
     tail.lastLine = QStringLiteral("…") + FromCp1252(seen.right(keep));
     return tail;
   }
-  QByteArray text = last.text;
-  if (last.ended && text.endsWith('\r')) text.chop(1);
   tail.lastLine = FromCp1252(text);
   return tail;
 }
