@@ -61,6 +61,13 @@ TEST_F(SettingsTab, EveryForwardingControlSavesItsTextAndSendsTheOutputs) {
     QString value, saved;
   };
   auto combo = [](TComboBox* c) { return [c](const QString& t) { c->UserType(t); }; };
+  // The boxes that reach a device take a typed text once it is complete.
+  auto typedOut = [](TComboBox* c) {
+    return [c](const QString& t) {
+      c->UserType(t);
+      c->Leave();
+    };
+  };
   auto edit = [](TEdit* e) {
     return [e](const QString& t) {
       e->UserType(t);
@@ -68,16 +75,16 @@ TEST_F(SettingsTab, EveryForwardingControlSavesItsTextAndSendsTheOutputs) {
     };
   };
   const std::vector<Case> cases{
-      {"ComboBox16", combo(f.ComboBox16), 9, u"3"_s, u"3"_s},
-      {"ComboBox7", combo(f.ComboBox7), 10, u"COM7"_s, u"COM7"_s},
+      {"ComboBox16", typedOut(f.ComboBox16), 9, u"3"_s, u"3"_s},
+      {"ComboBox7", typedOut(f.ComboBox7), 10, u"COM7"_s, u"COM7"_s},
       {"ComboBox3", combo(f.ComboBox3), 11, u"4"_s, u"4"_s},
       {"ComboBox4", combo(f.ComboBox4), 12, u"3"_s, u"3"_s},
       {"ComboBox5", combo(f.ComboBox5), 13, u"2"_s, u"2"_s},
       {"ComboBox6", combo(f.ComboBox6), 14, u"1"_s, u"1"_s},
-      {"ComboBox9", combo(f.ComboBox9), 4, u"4"_s, u"4"_s},
-      {"ComboBox10", combo(f.ComboBox10), 5, u"16"_s, u"16"_s},
-      {"ComboBox11", combo(f.ComboBox11), 6, u"32"_s, u"32"_s},
-      {"ComboBox12", combo(f.ComboBox12), 7, u"64"_s, u"64"_s},
+      {"ComboBox9", typedOut(f.ComboBox9), 4, u"4"_s, u"4"_s},
+      {"ComboBox10", typedOut(f.ComboBox10), 5, u"16"_s, u"16"_s},
+      {"ComboBox11", typedOut(f.ComboBox11), 6, u"32"_s, u"32"_s},
+      {"ComboBox12", typedOut(f.ComboBox12), 7, u"64"_s, u"64"_s},
       {"Edit54", edit(f.Edit54), 15, u"/opt/b h.sh"_s, u"/opt/b€€€h.sh"_s},
       {"Edit55", edit(f.Edit55), 16, u"a"_s, u"a"_s},
       {"Edit56", edit(f.Edit56), 17, u"b"_s, u"b"_s},

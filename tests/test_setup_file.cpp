@@ -332,6 +332,11 @@ TEST_F(SetupFile, TheFirstLineMovesTheBaseDirectoryAsWritten) {
       {u"Installationsverzeichnis;/srv/brau€€€haus/"_s, u"/srv/brau€€€haus/"_s},  // not unescaped
       {u""_s, u"*"_s},
   };
+  // A base directory as written may be relative: what the load leaves there (the folder
+  // lock) lands in a folder of the test's own.
+  QTemporaryDir cwd;
+  const QString formerCwd = QDir::currentPath();
+  QDir::setCurrent(cwd.path());
   for (const Case& c : cases) {
     f.AppDir = k.appDir;
     QStringList lines = Standard().mid(0, 43);  // no save: the paths need not exist
@@ -339,6 +344,7 @@ TEST_F(SetupFile, TheFirstLineMovesTheBaseDirectoryAsWritten) {
     EXPECT_EQ(Load(lines), "Listenindex überschreitet das Maximum (43)");
     EXPECT_EQ(f.AppDir, c.appDir == "*" ? k.appDir : c.appDir) << c.line.toStdString();
   }
+  QDir::setCurrent(formerCwd);
 }
 
 TEST_F(SetupFile, ABaseDirectoryElsewhereTakesEverySaveThereWithLineOneStandard) {

@@ -147,6 +147,7 @@ void TChartView::Refresh() {
     points.reserve(qsizetype(s->Points().size()));
     for (const TChartPoint& p : s->Points()) points.append(QPointF(p.x * kSecondsPerDay, p.y));
     lines_[i]->replace(points);
+    shown_[i]->setVisible(!points.isEmpty());  // an empty area would still draw its left edge
   }
   const TChartAxis& bx = model_.BottomAxis;
   const double x0 = bx.Minimum() * kSecondsPerDay, x1 = bx.Maximum() * kSecondsPerDay;
@@ -178,7 +179,10 @@ void TChartView::ResetPan() {
   if (set) y_->setRange(ly.Minimum(), ly.Maximum());
   y_->setTickInterval(step);
   y_->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+  y_->setLabelsVisible(!Cleared());
 }
+
+bool TChartView::Cleared() const { return model_.Series.empty() || model_.Series[0]->Points().empty(); }
 
 void TChartView::PlaceLegend() {
   QChart* c = chart();
@@ -218,8 +222,7 @@ void TChartView::PlaceTimeLabels() {
   const double span = x_->max() - x_->min();
   for (size_t i = 0; i < timeLabels_.size(); ++i) {
     QGraphicsSimpleTextItem* label = timeLabels_[i];
-    // a cleared temperature chart names no times: they would be those of an earlier log
-    label->setVisible(i < ticks_.size() && span > 0 && !model_.Series.empty() && !model_.Series[0]->Points().empty());
+    label->setVisible(i < ticks_.size() && span > 0 && !Cleared());
     if (!label->isVisible()) continue;
     label->setText(TimeText(ticks_[i]));
     const QRectF box = label->boundingRect();

@@ -51,6 +51,8 @@ private:
   void LayOut(QSizeF size);
   void PlaceTimeLabels();
   void PlaceLegend();
+  // A temperature chart without points: its scales would name an earlier log.
+  bool Cleared() const;
   const TChart& model_;
   Kind kind_;
   QGraphicsRectItem* frame_ = nullptr;

@@ -88,8 +88,15 @@ TComboBox::TComboBox(QWidget* parent, const QStringList& items, const QString& t
   PrepareTextField(lineEdit());
   addItems(items);
   SetText(text);
-  connect(lineEdit(), &QLineEdit::textEdited, this, [this] { Run(OnChange); });
-  connect(this, &QComboBox::activated, this, [this] { Run(OnChange); });
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+    if (applyWhenComplete_)
+      typed_ = true;
+    else
+      Run(OnChange);
+  });
+  connect(this, &QComboBox::activated, this, [this] { Apply(); });
+  // After the box's own handling, which picks a matching item and so has applied it already.
+  connect(lineEdit(), &QLineEdit::returnPressed, this, [this] { PressEnter(); });
 }
 
 void TComboBox::SetText(const QString& t) {
@@ -98,6 +105,14 @@ void TComboBox::SetText(const QString& t) {
   const int i = findText(t, Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (i >= 0) setCurrentIndex(i);
   setEditText(t);
+  applied_ = t;
+  typed_ = false;
+}
+
+void TComboBox::Apply() {
+  applied_ = Text();
+  typed_ = false;
+  Run(OnChange);
 }
 
 QStringList TComboBox::Items() const {
@@ -117,15 +132,33 @@ void TComboBox::SetItems(const QStringList& items) {
 int TComboBox::ItemIndex() const { return findText(Text(), Qt::MatchExactly | Qt::MatchCaseSensitive); }
 
 void TComboBox::UserType(const QString& t) {
+  const QString applied = applied_;
   SetText(t);
+  if (applyWhenComplete_) {
+    applied_ = applied;
+    typed_ = true;
+    return;
+  }
   Run(OnChange);
 }
 
-void TComboBox::UserPick(const QString& item) { UserType(item); }
+void TComboBox::UserPick(const QString& item) {
+  SetText(item);
+  Run(OnChange);
+}
+
+void TComboBox::PressEnter() {
+  if (typed_) Apply();
+}
+
+void TComboBox::Leave() {
+  if (typed_) Apply();
+  Run(OnExit);
+}
 
 void TComboBox::focusOutEvent(QFocusEvent* e) {
   QComboBox::focusOutEvent(e);
-  if (LeavesForControl(e)) Run(OnExit);
+  if (LeavesForControl(e)) Leave();
 }
 
 // ---- TCheckBox
@@ -314,21 +347,36 @@ void TGauge::SetBackColor(const QColor& c) {
 // ---- TTabSheet
 bool TTabSheet::TabVisible() const { return !pageControl_ || pageControl_->isTabVisible(pageControl_->indexOf(this)); }
 
+// A hidden page is also a disabled one, so that no key (Ctrl+Tab, Ctrl+PgDn, the arrows on the
+// tab row) steps onto it.
 void TTabSheet::SetTabVisible(bool v) {
   if (!pageControl_) return;
   QSignalBlocker block(pageControl_);
-  pageControl_->setTabVisible(pageControl_->indexOf(this), v);
+  const int index = pageControl_->indexOf(this);
+  pageControl_->setTabEnabled(index, v);
+  pageControl_->setTabVisible(index, v);
+  pageControl_->shown_ = pageControl_->currentIndex();  // Qt leaves a page it hid for another
 }
 
 // ---- TPageControl
 TPageControl::TPageControl(QWidget* parent) : TControl(parent) {
-  connect(this, &QTabWidget::currentChanged, this, [this] { Run(OnChange); });
+  connect(this, &QTabWidget::currentChanged, this, [this](int index) {
+    // Whatever way Qt takes onto a hidden page, it is stepped back at once and counts as no change.
+    if (index >= 0 && !isTabVisible(index)) {
+      QSignalBlocker block(this);
+      setCurrentIndex(shown_);
+      return;
+    }
+    shown_ = index;
+    Run(OnChange);
+  });
 }
 
 void TPageControl::AddPage(TTabSheet* page) {
   QSignalBlocker block(this);
   page->pageControl_ = this;
   addTab(page, page->Caption());
+  shown_ = currentIndex();
 }
 
 TTabSheet* TPageControl::ActivePage() const { return static_cast<TTabSheet*>(currentWidget()); }
@@ -336,6 +384,7 @@ TTabSheet* TPageControl::ActivePage() const { return static_cast<TTabSheet*>(cur
 void TPageControl::SetActivePage(TTabSheet* page) {
   QSignalBlocker block(this);
   setCurrentWidget(page);
+  shown_ = currentIndex();
 }
 
 void TPageControl::UserSelect(TTabSheet* page) {

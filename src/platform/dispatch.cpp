@@ -39,6 +39,8 @@ std::optional<QString> RunCatching(const std::function<void()>& handler) {
   } guard;
   try {
     handler();
+  } catch (const EAbort&) {
+    return std::nullopt;
   } catch (const Exception& e) {
     return e.Message();
   } catch (const std::exception& e) {

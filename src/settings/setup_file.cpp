@@ -109,8 +109,9 @@ bool Escaped(ValueKind kind) { return kind == ValueKind::Path || kind == ValueKi
 bool HasControl(const SetupLine& l) { return !std::holds_alternative<std::monostate>(l.control); }
 bool HasVariable(const SetupLine& l) { return !std::holds_alternative<std::monostate>(l.variable); }
 
+// A box that takes a typed text only once it is complete counts with the text in effect.
 QString TextOf(const Control& c) {
-  if (auto* combo = std::get_if<TComboBox*>(&c)) return (*combo)->Text();
+  if (auto* combo = std::get_if<TComboBox*>(&c)) return (*combo)->AppliedText();
   return std::get<TEdit*>(c)->Text();
 }
 
@@ -191,7 +192,7 @@ void EnableResendTimer(TForm1& f) {
 void ApplyValue(TForm1& f, const SetupLine& l, const QString& value) {
   switch (l.kind) {
     case ValueKind::Base:
-      if (value != u"Standard"_s) f.AppDir = value;
+      if (value != u"Standard"_s) f.MoveBaseDirectory(value);
       return;
     case ValueKind::Flag:
       std::get<TCheckBox*>(l.control)->SetChecked(value == u"1"_s);
