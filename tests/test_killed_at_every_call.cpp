@@ -78,7 +78,10 @@ void Start(QProcess& strace, const Traced& t, const std::optional<TracedCall>& k
   QStringList args{"-f", "-y", "-o", log.isEmpty() ? QStringLiteral("/dev/null") : log, "-e", "trace=" + kFileCalls};
   if (kill) args << "-e" << QStringLiteral("inject=%1:signal=KILL:when=%2").arg(kill->name).arg(kill->nth);
   for (const QString& path : t.watched) args << "-P" << path;
-  strace.setProcessEnvironment(ProgramEnvironment());
+  QProcessEnvironment env = ProgramEnvironment();
+  // A sanitizer build's leak check cannot run under a tracer.
+  env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
+  strace.setProcessEnvironment(env);
   strace.start(QStandardPaths::findExecutable(QStringLiteral("strace")), args << "--" << t.program << t.arguments);
 }
 

@@ -95,9 +95,8 @@ void KeepAccessOf(const QString& target, int fd) {
   struct stat st {};
   if (::stat(QFile::encodeName(target).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return;
   // Only root may hand the file to another owner; anybody may give it one of their own groups.
-  if (::fchown(fd, st.st_uid, st.st_gid) != 0 && ::fchown(fd, uid_t(-1), st.st_gid) != 0) {
-    // it keeps the group a new file of this user gets
-  }
+  // Where neither is allowed it keeps the group any new file of this user gets.
+  [[maybe_unused]] const bool kept = ::fchown(fd, st.st_uid, st.st_gid) == 0 || ::fchown(fd, uid_t(-1), st.st_gid) == 0;
   ::fchmod(fd, st.st_mode & 07777);
 }
 
@@ -125,6 +124,7 @@ int FileSystem::Close(int fd) { return ::close(fd); }
 int FileSystem::Rename(const char* from, const char* to) { return ::rename(from, to); }
 
 FileSystem& Files() { return *activeFiles; }
+void SetFileSystem(FileSystem* files) { activeFiles = files ? files : &realFiles; }
 
 void SyncFolderOf(const QString& realPath) {
   const int fd = Files().Open(QFile::encodeName(FolderOf(realPath)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
@@ -132,7 +132,6 @@ void SyncFolderOf(const QString& realPath) {
   Files().Sync(fd);
   Files().Close(fd);
 }
-void SetFileSystem(FileSystem* files) { activeFiles = files ? files : &realFiles; }
 
 int OpenDataFile(const QString& realPath, int flags) {
   const QByteArray name = QFile::encodeName(realPath);
