@@ -83,6 +83,10 @@ public:
   QString AppDir;  // base directory, with a trailing separator
   // AppDir + a relative path written with '\', as a real path.
   QString DataPath(const QString& relative) const;
+  // The form's own pictures that could not be read while the window was built: their
+  // controls stay empty, and start-up shows the errors once it has run.
+  QStringList FormPictureErrors;
+  void LoadFormPicture(const std::function<void(const QString&)>& load, const QString& relative);
   void FormCreate();                    // the start-up sequence; the main block runs it once
   void FormCloseQuery(bool& CanClose);  // asks before the program ends
   void ShutDown();                      // the confirmed end: every relay off, the log closed
@@ -113,6 +117,9 @@ public:
   void LoadSetupFile(const QString& path);
   void SaveSetupFile(const QString& path);  // writes from the controls, then the take-over
   void SaveSetupAndApply();                 // every change on the settings tab ends here
+  // While a setup file is loaded the handlers it runs take the settings over but write no
+  // file: the caller's next save writes the whole result once.
+  bool SetupLoading = false;
 
   // ---- settings tab "Einstellungen"
   TComboBox* ComboBox1 = nullptr;  // relay interface

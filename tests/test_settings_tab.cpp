@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
 #include <functional>
 
+#include "file_calls.h"
 #include "kettle.h"
 #include "platform/textfile.h"
 #include "settings/selector_rules.h"
@@ -287,6 +289,22 @@ TEST_F(SettingsTab, AResetAppliesEveryStandardSelection) {
   EXPECT_EQ(FileBytes(standardFile), standardBytes) << "the standard file is only read";
   EXPECT_TRUE(ErrorBoxes().empty());
   EXPECT_EQ(k.port.writes.back().port, 888);
+}
+
+// A standard file that ticks an autostart box and changes the lines after it: the load writes
+// nothing of its own, the refresh after it writes the standard settings once.
+TEST_F(SettingsTab, AResetWritesTheSetupFileOnceWithTheStandardSettings) {
+  QStringList standard = FromCp1252(FileBytes(standardFile)).split(u"\r\n"_s);
+  standard[38] = u"Autostart Digitemp_variabel.bat;1"_s;
+  standard[44] = u"Rastzeiteinheit;Stunden"_s;
+  standard[46] = u"Logging-Takt;1€€€Minute"_s;
+  WriteFileBytes(standardFile, ToCp1252(standard.join(u"\r\n"_s)));
+  FileCallRecorder disk;
+  disk.watched = [](const std::string& name) { return name == ".Setup.txt.tmp"; };
+  f.Button2->Click();
+  EXPECT_EQ(std::count(disk.calls.begin(), disk.calls.end(), "rename .Setup.txt.tmp Setup.txt"), 1);
+  EXPECT_EQ(Saved(), standard);
+  EXPECT_TRUE(ErrorBoxes().empty());
 }
 
 TEST_F(SettingsTab, AResetWithoutItsStandardFileStopsAtTheLoad) {

@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStringEncoder>
+#include <QValidator>
+#include <limits>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,6 +21,25 @@ namespace {
 void Run(const TNotifyEvent& h) {
   if (h) Dispatch(h);
 }
+
+// What a field holds goes into Windows-1252 files: a character they cannot hold is not taken,
+// so that what the field shows is what is saved.
+class Cp1252Validator : public QValidator {
+public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    QStringEncoder encoder("windows-1252");
+    [[maybe_unused]] const QByteArray bytes = encoder.encode(input);
+    return encoder.hasError() ? Invalid : Acceptable;
+  }
+};
+
+// Every text field of the window takes any length (Qt's default cuts at 32,767) and only what
+// the files can hold.
+void PrepareTextField(QLineEdit* field) {
+  field->setMaxLength(std::numeric_limits<int>::max());
+  field->setValidator(new Cp1252Validator(field));
+}
 // Focus that leaves for another control of the same window; not a switch to another
 // window, nor a popup (a combo box list, a menu).
 bool LeavesForControl(QFocusEvent* e) {
@@ -27,6 +49,7 @@ bool LeavesForControl(QFocusEvent* e) {
 
 // ---- TEdit
 TEdit::TEdit(QWidget* parent, const QString& text) : TControl(parent) {
+  PrepareTextField(this);
   SetText(text);
   connect(this, &QLineEdit::textEdited, this, [this] { Run(OnChange); });
 }
@@ -62,6 +85,7 @@ TComboBox::TComboBox(QWidget* parent, const QStringList& items, const QString& t
   setInsertPolicy(QComboBox::NoInsert);
   // No inline completion: the box must show the very text the handlers compared.
   setCompleter(nullptr);
+  PrepareTextField(lineEdit());
   addItems(items);
   SetText(text);
   connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
@@ -185,6 +209,12 @@ TButton::TButton(QWidget* parent, const QString& caption) : TControl(parent) {
   connect(this, &QPushButton::clicked, this, [this] { Run(OnClick); });
 }
 
+void TButton::LoadGlyphFromFile(const QString& realPath) {
+  const QPixmap glyph = QPixmap::fromImage(ReadPicture(realPath));
+  setIcon(glyph);
+  setIconSize(glyph.size());
+}
+
 void TButton::Click() {
   if (!isEnabled() || isHidden()) return;
   Run(OnClick);
@@ -226,12 +256,7 @@ TImage::TImage(QWidget* parent, bool stretch) : TControl(parent), stretch_(stret
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void TImage::LoadFromFile(const QString& realPath) {
-  // The same file unchanged since it was decoded is not decoded again; a file that went
-  // missing still fails.
-  const QFileInfo info(realPath);
-  const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
-  if (realPath == file_ && modified.isValid() && modified == modified_ && info.size() == size_) return;
+QImage ReadPicture(const QString& realPath) {
   QByteArray bytes;
   try {
     bytes = LoadFileBytes(realPath);  // never a pipe, which would hold the window
@@ -241,6 +266,16 @@ void TImage::LoadFromFile(const QString& realPath) {
   QImageReader reader(&buffer);
   const QImage image = reader.read();
   if (image.isNull()) throw Exception(QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(realPath));
+  return image;
+}
+
+void TImage::LoadFromFile(const QString& realPath) {
+  // The same file unchanged since it was decoded is not decoded again; a file that went
+  // missing still fails.
+  const QFileInfo info(realPath);
+  const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+  if (realPath == file_ && modified.isValid() && modified == modified_ && info.size() == size_) return;
+  const QImage image = ReadPicture(realPath);
   file_ = realPath;
   modified_ = modified;
   size_ = info.size();

@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QDateTime>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -129,12 +130,18 @@ private:
   QColor color_ = clBtnFace;
 };
 
+// A BMP or JPEG picture file, read as data files are read: a pipe, a device or a folder in its
+// place is refused, never waited on. One that cannot be read raises the window's error for it.
+QImage ReadPicture(const QString& realPath);
+
 class TButton : public TControl<QPushButton> {
   Q_OBJECT
 public:
   TButton(QWidget* parent, const QString& caption = {});
   QString Caption() const { return text(); }
   void SetCaption(const QString& c) { setText(c); }
+  // The picture on the button, shown at its own size; errors as ReadPicture.
+  void LoadGlyphFromFile(const QString& realPath);
   TNotifyEvent OnClick;
   void Click();  // as a brewer's click: nothing when disabled or hidden
 };

@@ -267,6 +267,7 @@ void TForm1::ProcessLogFile() {
   LogTimer->SetEnabled(true);
   LogTextFile.AssignFile(RealPath(QString(), LogFileName));
   LogTextFile.Rewrite();
+  SyncFolderOf(LogTextFile.FileName());  // the log's lines reach the disk only if its entry does
   LogWriteErrorShown = false;
 }
 

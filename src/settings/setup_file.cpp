@@ -1,5 +1,6 @@
 // The setup file: 47 lines read by position, each a key and a value. The controls of the
 // settings tab are the store that is saved; the variables are what the logic reads.
+#include <QScopeGuard>
 #include <array>
 #include <variant>
 
@@ -236,11 +237,15 @@ void ApplyFallback(TForm1& f, const SetupLine& l) {
 
 void TForm1::SaveSetupFile(const QString& path) {
   const SetupTable lines = Lines(*this);
-  QString text;
-  for (const SetupLine& l : lines) text += l.key + WrittenValue(l) + u"\r\n"_s;
-  // Replaced whole, so a save cut off leaves the old file, never a short one. Most saves
-  // (every page change) write what is there already and leave the file alone.
-  ReplaceFileBytes(path, ToCp1252(text));
+  // A file written half-way through a load would hold the window's values for the lines not
+  // read yet, and a kill or a full disk could leave it so.
+  if (!SetupLoading) {
+    QString text;
+    for (const SetupLine& l : lines) text += l.key + WrittenValue(l) + u"\r\n"_s;
+    // Replaced whole, so a save cut off leaves the old file, never a short one. Most saves
+    // (every page change) write what is there already and leave the file alone.
+    ReplaceFileBytes(path, ToCp1252(text));
+  }
 
   for (int n : kTakeOverOrder) {
     const SetupLine& l = lines[n - 1];
@@ -253,6 +258,8 @@ void TForm1::SaveSetupFile(const QString& path) {
 void TForm1::LoadSetupFile(const QString& path) {
   const QStringList fileLines = SplitSetupLines(FromCp1252(LoadFileBytes(path)));
   const SetupTable lines = Lines(*this);
+  SetupLoading = true;
+  const auto loaded = qScopeGuard([this] { SetupLoading = false; });
   for (int i = 0; i < int(lines.size()); ++i) {
     if (i >= fileLines.size()) throw EListError::IndexTooLarge(i);
     const std::optional<QString> value = SetupValue(fileLines[i]);

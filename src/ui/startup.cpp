@@ -2,6 +2,7 @@
 // step; the main block shows it and the window opens with what was done until then.
 #include <QCloseEvent>
 #include <algorithm>
+#include <utility>
 
 #include "form1.h"
 #include "platform/application.h"
@@ -14,6 +15,9 @@
 using namespace Qt::Literals::StringLiterals;
 
 void TForm1::FormCreate() {
+  // Shown once the start-up is done, or has failed at a step.
+  for (const QString& error : std::exchange(FormPictureErrors, {})) DeferError(error);
+
   // Idle before anything can fail, so that a failed start-up leaves no run for Stop to end.
   BrewerCallPending = false;
   ProcessPaused = false;
