@@ -14,6 +14,7 @@
 #include "platform/controls.h"
 #include "platform/string_grid.h"
 #include "platform/file_dialogs.h"
+#include "platform/folder_lock.h"
 #include "platform/ftdi.h"
 #include "platform/application.h"
 #include "platform/platform.h"
@@ -82,9 +83,20 @@ public:
   QString AppDir;  // base directory, with a trailing separator
   // AppDir + a relative path written with '\', as a real path.
   QString DataPath(const QString& relative) const;
+  // The form's own pictures that could not be read while the window was built: their
+  // controls stay empty, and start-up shows the errors once it has run.
+  QStringList FormPictureErrors;
+  void LoadFormPicture(const std::function<void(const QString&)>& load, const QString& relative);
   void FormCreate();                    // the start-up sequence; the main block runs it once
   void FormCloseQuery(bool& CanClose);  // asks before the program ends
   void ShutDown();                      // the confirmed end: every relay off, the log closed
+  // One program per folder: the program folder's lock, and the base directory's when setup
+  // line 1 moves it. A folder held by another program ends the start-up at once.
+  FolderLock ProgramFolderLock, BaseFolderLock;
+  bool StartingUp = false;
+  bool AnotherProgramRuns = false;  // the start-up found the folder held: nothing is touched
+  void LockFolder(FolderLock& lock);
+  void MoveBaseDirectory(const QString& dir);
   // Timers are created with their design values in ui/form1.cpp; each stands with its subsystem.
 
   // ======== shared state: read by several subsystems
@@ -105,6 +117,9 @@ public:
   void LoadSetupFile(const QString& path);
   void SaveSetupFile(const QString& path);  // writes from the controls, then the take-over
   void SaveSetupAndApply();                 // every change on the settings tab ends here
+  // While a setup file is loaded the handlers it runs take the settings over but write no
+  // file: the caller's next save writes the whole result once.
+  bool SetupLoading = false;
 
   // ---- settings tab "Einstellungen"
   TComboBox* ComboBox1 = nullptr;  // relay interface
@@ -325,6 +340,9 @@ public:
   int32_t RestDurationMs = 0;  // of the current rest, within the tick
   int32_t RestElapsedMs = 0;
   int RestProgress = 0;
+  // Start's own first sequencer tick is running: the run is launched, though the flags
+  // change only after the tick.
+  bool LaunchingRun = false;
 
   // ---- rest sequencer
   TTimer* Timer2;  // rest sequencer
@@ -431,13 +449,17 @@ public:
   TEdit* Edit52 = nullptr;    // what was written: the byte, "USB" or "off"
   // Where the outputs were last written. Before the first write to another target every
   // channel that is on is switched off through the one left, which nothing reaches after.
+  // A selection that reaches nothing is the target with the writer owNone.
   std::optional<TOutputTarget> OutputTarget;
-  bool OutputTargetHoldsOn = false;  // it was last given a channel on
+  bool OutputTargetHoldsOn = false;           // it was last given a channel on
+  std::optional<TOutputTarget> LastOnTarget;  // the last place given a channel on
   void WriteOutputs();
   TOutputTarget OutputTargetFor(TOutputWriter writer) const;  // from the settings in force
   void EnterOutputTarget(const TOutputTarget& target);
   void SwitchOffAt(const TOutputTarget& left);
-  void LayoutOutputStatus();  // ui/layout_output_status.cpp
+  void WriteAllOffTo(const TOutputTarget& target);
+  void SwitchOffLastOnTarget();  // at the end, whatever is selected then
+  void LayoutOutputStatus();     // ui/layout_output_status.cpp
 
   // ---- pulse timers and the channel indicators
   TTimer* TimerREin;  // stirrer on (ends the off phase)
@@ -456,6 +478,10 @@ public:
   void TimerAAusTimer();
   void TimerKEinTimer();
   void TimerKAusTimer();
+  // Every switch of a channel, by a pulse handler or by hand, counts here, in the fixed channel
+  // order. A write can open a failure message under which other handlers switch the same
+  // channel; the switch whose write opened it then leaves the newer one's timers and picture be.
+  std::array<uint64_t, 4> ChannelSwitches{};
   // Loads a channel's indicator picture. One that fails leaves the image empty and is
   // reported once the current handler is done, so that the caller's next steps still run.
   void ShowIndicator(TImage* image, const QString& relative);
@@ -482,10 +508,20 @@ public:
   // A file that failed to start is reported once per change of its channel's output: the
   // output it was reported for, per channel in the fixed order.
   std::array<std::optional<int>, 4> BatchFailureShown{};
-  QStringList BatchMessagesOpen;  // files whose failure message is open now
+  QStringList BatchMessagesOpen;   // files whose failure message is open now
+  QStringList BatchFilesReported;  // files whose failure was shown and that have not run since
+  // Per channel, the off files of sets left behind that failed and are still to run.
+  std::array<QStringList, 4> BatchOffFilesLeft;
   void RunBatchOutputs();
+  bool RunBatchFile(const QString& path);
   void RunBatchOffFiles(const TOutputTarget& left);
+  void ForgetLeftOffFilesOf(const TOutputTarget& target);
+  bool RetryLeftOffFiles();  // true when one of them ran
+  bool BatchFilesBehind() const;
+  void ShowBatchFilesBehind();  // "Err" in Edit51 while a relay may be in the wrong state
+  void NameRelaysLeftOn() const;
   void ReportBatchFailure(size_t channel, const QString& path, int out);
+  void ShowBatchFailure(const QString& path);
   void USB_Update_TmrTimer();
   void Batch_Update_TmrTimer();
 
@@ -497,6 +533,8 @@ public:
   TFtHandle FtHandle = 0;  // closed at the next update if a failed one left it open
   int FtStatus = 0;        // of the last library call, 0 = success
   uint32_t FtBytesWritten = 0;
+  // The KMTronic port whose last update timed out; writes skip it until the resend tries again.
+  std::optional<QString> KmtronicTimedOutPort;
   void WriteKmtronicOutputs();
   void WriteDenkoviOutputs();
   void SendDenkoviByte(int deviceIndex, uint8_t byte);

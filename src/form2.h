@@ -1,6 +1,6 @@
 #pragma once
 #include <QDateTimeEdit>
-#include <QWidget>
+#include <QDialog>
 
 #include "platform/controls.h"
 #include "platform/runtime.h"
@@ -8,12 +8,16 @@
 class TForm1;
 
 // A date or time picker whose value is a whole date-time; the brewer edits only the part it
-// shows, code sets the date part and the time part separately.
+// shows, code sets the date part and the time part separately. A click selects the section
+// under it, so that typed digits replace that section.
 class TDateTimePicker : public TControl<QDateTimeEdit> {
 public:
   TDateTimePicker(QWidget* parent, bool timeKind);
   TDateTime DateTime() const { return value_; }
   void SetDateTime(TDateTime value);
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
   TDateTime value_ = 0;
@@ -21,8 +25,9 @@ private:
 };
 
 // The timed-start dialog: a top-level window of its own (a disabled main window must not
-// disable it), hidden until the brewer opens it.
-class TForm2 : public QWidget {
+// disable it), hidden until the brewer opens it, and shown without blocking. Enter presses
+// OK, Esc presses Abbrechen; the close box only hides it.
+class TForm2 : public QDialog {
   Q_OBJECT
 public:
   explicit TForm2(TForm1* form1);
@@ -44,6 +49,10 @@ public:
   void Edit2Exit();
   void BitBtn1Click();
   void BitBtn2Click();
+
+protected:
+  void showEvent(QShowEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
 private:
   void KeepExclusive(TCheckBox* ticked);

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 class PseudoTerminal {
@@ -47,6 +48,11 @@ public:
     }
     return got;
   }
+
+  // A board or adapter that stops taking bytes: output on the line is held, so writes find
+  // no room, whatever the line settings.
+  void StopReading() { ::tcflow(slave_, TCOOFF); }
+  void ReadAgain() { ::tcflow(slave_, TCOON); }
 
 private:
   int master_ = -1;

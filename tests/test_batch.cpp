@@ -12,10 +12,12 @@
 #include <unistd.h>
 
 #include "kettle.h"
+#include "pseudo_terminal.h"
 #include "platform/textfile.h"
 #include "relay/batch_rules.h"
 
 using namespace Qt::Literals::StringLiterals;
+using namespace std::string_literals;
 
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -42,29 +44,6 @@ TEST(BatchRules, OnlyAChangeFromTheLastRunRunsAFile) {
            {0, -1, R::brOffFile},
        })
     EXPECT_EQ(BatchRunFor(c.out, c.last), c.run) << c.out << " after " << c.last.value_or(-99);
-}
-
-TEST(BatchRules, UsbResendSendsKmtronicForEveryCardButDenkovi) {
-  using W = TOutputWriter;
-  struct Case {
-    const char* iface;
-    const char* card;
-    W writer;
-  };
-  for (const Case& c : std::vector<Case>{
-           {"USB", "Denkovi", W::owDenkovi},
-           {"USB", "KMTronic", W::owKmtronic},
-           {"USB", "denkovi", W::owKmtronic},
-           {"USB", "Denkovi ", W::owKmtronic},
-           {"USB", "", W::owKmtronic},
-           {"usb", "Denkovi", W::owNone},
-           {"USB ", "KMTronic", W::owNone},
-           {"LPT", "Denkovi", W::owNone},
-           {"BATCH", "KMTronic", W::owNone},
-           {"", "", W::owNone},
-       })
-    EXPECT_EQ(SelectUsbResendWriter(QString::fromUtf8(c.iface), QString::fromUtf8(c.card)), c.writer)
-        << '"' << c.iface << "\" \"" << c.card << '"';
 }
 
 // Replaces values of the setup file in the program folder; line numbers count from 1.
@@ -225,7 +204,7 @@ TEST_F(Batch, AFailureStopsNoOtherChannel) {
   EXPECT_EQ(RunsSince(before), (std::vector<QString>{u"ruehrwerk-ein"_s, u"heizung-ein"_s, u"alarm-ein"_s}));
   EXPECT_EQ(f.BatchLastStirrer, 2);
   EXPECT_EQ(f.BatchLastAlarm, 128);
-  EXPECT_EQ(f.Edit51->Text(), "");
+  EXPECT_EQ(f.Edit51->Text(), "Err") << "the heating is not where its state says";
 }
 
 // The message is modal: once it is closed the writer goes on with the next channel and
@@ -283,6 +262,76 @@ TEST(BatchSetupFallback, APathNoneFailsAtEveryAttemptWithNoneInTheMessage) {
   EXPECT_EQ(std::ranges::count(k.launcher.Files(), u"none"_s), tries + 1);
   EXPECT_EQ(k.dialogs.shown.size(), 1u);
   EXPECT_FALSE(f.BatchLastHeating.has_value()) << "never ran";
+}
+
+// The heating's off file fails; then the brewer moves the files elsewhere or leaves the batch
+// interface. The old off file is what can switch that relay off, so it is tried again at
+// every resend until it runs, with no further message; Edit51 says "Err" meanwhile, and an
+// end before it ran names the relay on standard error.
+TEST_F(Batch, AnOffFileLeftBehindIsRetriedUntilItRuns) {
+  struct Case {
+    const char* name;
+    std::function<void(TForm1&)> leave;
+    bool reaches = true;  // the selection left for reaches a place
+  };
+  for (const Case& c : std::vector<Case>{
+           {"the off file moved",
+            [](TForm1& f) {
+              f.Edit55->UserType(u"/neu/heizung-aus"_s);
+              f.Edit55->Leave();
+            }},
+           {"to LPT", [](TForm1& f) { f.ComboBox1->UserPick(u"LPT"_s); }},
+           {"to a text that reaches nothing", [](TForm1& f) { f.ComboBox1->UserType(u"BATC"_s); }, false}}) {
+    SCOPED_TRACE(c.name);
+    Kettle k{Kettle::NoWindow};
+    ChangeSetup(k, BatchSetup(u"/batch/"_s));
+    k.Create(Kettle::Started);
+    TForm1& f = *k.form;
+    f.Button9->Click();  // "Heizung Ein"
+    k.launcher.starts = [](const QString& file) { return file != u"/batch/heizung-aus"_s; };
+    f.Button9->Click();  // "Heizung Aus": its file fails
+    EXPECT_EQ(k.dialogs.Texts(), std::vector<QString>{BatchFailureMessage(u"/batch/heizung-aus"_s)});
+    EXPECT_EQ(f.Edit51->Text(), "Err");
+    const size_t before = k.launcher.runs.size();
+
+    c.leave(f);
+    k.advance(10s);
+    std::vector<QString> oldOff;
+    for (size_t i = before; i < k.launcher.runs.size(); ++i)
+      if (k.launcher.runs[i].file == u"/batch/heizung-aus"_s) oldOff.push_back(k.launcher.runs[i].file);
+    EXPECT_EQ(oldOff.size(), 3u) << "when left and at each resend";
+    EXPECT_EQ(k.dialogs.shown.size(), 1u) << "no new message for the same file";
+    EXPECT_EQ(f.Edit51->Text(), "Err");
+
+    testing::internal::CaptureStderr();
+    {
+      Kettle early{Kettle::NoWindow};  // the same state, ended before the file ran
+      ChangeSetup(early, BatchSetup(u"/batch/"_s));
+      early.Create(Kettle::Started);
+      early.form->Button9->Click();
+      early.launcher.starts = k.launcher.starts;
+      early.form->Button9->Click();
+      c.leave(*early.form);
+      early.form->ShutDown();
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Heizung kann noch eingeschaltet sein: /batch/heizung-aus wurde nicht ausgeführt"),
+              std::string::npos)
+        << err;
+
+    const auto oldOffRunsSince = [&k](size_t from) {
+      return std::count_if(k.launcher.runs.begin() + std::ptrdiff_t(from), k.launcher.runs.end(),
+                           [](const FakeLauncher::Call& r) { return r.file == u"/batch/heizung-aus"_s; });
+    };
+    k.launcher.starts = [](const QString&) { return true; };
+    const size_t retry = k.launcher.runs.size();
+    k.advance(5s);
+    EXPECT_EQ(oldOffRunsSince(retry), 1);
+    EXPECT_EQ(f.Edit51->Text() == "Err", !c.reaches) << "Err only where nothing is reached";
+    const size_t ran = k.launcher.runs.size();
+    k.advance(10s);
+    EXPECT_EQ(oldOffRunsSince(ran), 0) << "run once, not again";
+  }
 }
 
 // The heating's off file failed at start-up, so its files never ran: switching it on runs
@@ -343,6 +392,37 @@ TEST(ResendTimers, EachStopsItselfAtItsFirstTickUnderAnotherInterface) {
     k.advance(1ms);
     EXPECT_EQ(f.USB_Update_Tmr->Enabled(), c.usbRuns) << c.iface;
     EXPECT_EQ(f.Batch_Update_Tmr->Enabled(), c.batchRuns) << c.iface;
+  }
+}
+
+// Only the board the card type names exactly is written again; a card type that names
+// neither board reaches nothing, and the port box says so.
+TEST(ResendTimers, TheUsbResendWritesOnlyTheBoardItsCardTypeNames) {
+  struct Case {
+    const char* card;
+    size_t denkoviBytes, kmtronicBytes;
+    const char* port;
+  };
+  for (const Case& c : std::vector<Case>{{"Denkovi", 3, 0, "0"},
+                                         {"KMTronic", 0, 36, "pty"},
+                                         {"denkovi", 0, 0, "Err"},
+                                         {"kmtronic", 0, 0, "Err"},
+                                         {"", 0, 0, "Err"}}) {
+    SCOPED_TRACE(c.card);
+    PseudoTerminal board;
+    ASSERT_TRUE(board.ok());
+    Kettle k{Kettle::Started};
+    TForm1& f = *k.form;
+    k.ftdi.boards = {0};
+    f.Setup.HardwareInterface = u"USB"_s;
+    f.Setup.UsbCardType = QString::fromUtf8(c.card);
+    f.Setup.KmtronicComPort = board.path();
+    f.USB_Update_Tmr->SetEnabled(true);
+    k.ftdi.bytes.clear();
+    k.advance(15s);
+    EXPECT_EQ(k.ftdi.bytes.size(), c.denkoviBytes);
+    EXPECT_EQ(board.Read(c.kmtronicBytes).size(), qsizetype(c.kmtronicBytes));
+    EXPECT_EQ(f.Edit51->Text(), c.port == "pty"s ? board.path() : QString::fromUtf8(c.port));
   }
 }
 

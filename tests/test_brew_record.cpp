@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include "platform/chart_view.h"
 
@@ -61,6 +63,27 @@ QString PdfText(const QString& pdf) {
   p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
   if (!p.waitForFinished(30000) || p.exitCode() != 0) return u"<pdftotext failed>"_s;
   return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The page as pdftoppm renders it.
+QImage PdfPicture(const QString& pdf) {
+  const QString png = pdf + u".png"_s;
+  QProcess p;
+  p.start(u"pdftoppm"_s, {u"-r"_s, u"100"_s, u"-png"_s, u"-singlefile"_s, pdf, pdf});
+  if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+  return QImage(png);
+}
+
+// Pixels of a trace's colour (the charts' frames, grids and texts are grey or black) left of
+// the legends, which show the series' colours whatever the charts hold.
+int TracePixels(const QImage& page) {
+  int n = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width() * 3 / 4; ++x) {
+      const QColor c = page.pixelColor(x, y);
+      if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 80) ++n;
+    }
+  return n;
 }
 
 QByteArray LogOfRows(int n, int day, int fromSecond) {
@@ -133,10 +156,17 @@ TEST(BrewRecord, AZoomedRecordAndOnePastMidnightNameTheirOwnRows) {
 TEST(BrewRecord, AOneRowLogAfterALongOneShowsNothingOfTheEarlier) {
   Printed p;
   p.Load(LogOfRows(101, 14, 9 * 3600));
+  p.Print(u"long.pdf"_s);
+  const QImage earlier = PdfPicture(p.k.path(u"long.pdf"_s));
+  ASSERT_FALSE(earlier.isNull());
+  EXPECT_GT(TracePixels(earlier), 1000) << "the long log's traces are seen";
+
   p.Load(LogOfRows(1, 20, 12 * 3600));
   const QString text = p.Print(u"one.pdf"_s);
   EXPECT_TRUE(text.contains(u"Dokumentation des Brauvorgangs vom"_s));
   EXPECT_TRUE(text.contains(u"Aufzeichnung vom , bis ,"_s)) << text.toStdString();
-  for (const QString& earlier : {u"14.03.2026"_s, u"09:01:00"_s, u"10:39:00"_s})
-    EXPECT_FALSE(text.contains(earlier)) << earlier.toStdString();
+  // neither its dates and times nor the scales of its charts
+  EXPECT_FALSE(text.contains(QRegularExpression(u"[0-9]"_s))) << text.toStdString();
+  EXPECT_EQ(TracePixels(PdfPicture(p.k.path(u"one.pdf"_s))), 0);
+  EXPECT_FALSE(p.k.form->Series3.Points().empty()) << "the screen keeps what its own drawing left";
 }

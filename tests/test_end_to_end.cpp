@@ -6,11 +6,16 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QDir>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstring>
 #include <functional>
+#include <map>
 
 #include "kettle.h"
+#include "pseudo_terminal.h"
 
 namespace {
 
@@ -108,6 +113,143 @@ TEST(EndToEnd, ASignalEndsTheProgramBehindAnOpenFailureMessage) {
   EXPECT_TRUE(
       err.contains("Zymatron: Es ist ein Fehler beim ausführen von C:\\Zymatron\\Batch\\Heizung-Aus.bat aufgetreten"))
       << err.toStdString();
+}
+
+// Replaces the value of line `n` (from 1) of a program folder's setup file.
+void SetSetupLine(const QString& folder, int n, const QByteArray& value) {
+  const QString setup = folder + "Setup/Setup.txt";
+  QList<QByteArray> lines = FileBytes(setup).split('\n');
+  QByteArray& line = lines[n - 1];
+  line = line.left(line.lastIndexOf(';') + 1) + value + '\r';
+  WriteFileBytes(setup, lines.join('\n'));
+}
+
+// The KMTronic board on a pseudo-terminal.
+void UseKmtronicBoard(const QString& folder, const PseudoTerminal& board) {
+  SetSetupLine(folder, 2, "USB");
+  SetSetupLine(folder, 8, "KMTronic");
+  SetSetupLine(folder, 10, board.path().toLocal8Bit());
+}
+
+// The built program started from `folder` (the binary copied in first), once it has come up.
+void StartProgram(QProcess& program, const QString& folder, const QProcessEnvironment& env) {
+  ASSERT_TRUE(QFile::exists(folder + "Zymatron") || QFile::copy(ZYMATRON_PROGRAM_DIR "/Zymatron", folder + "Zymatron"));
+  program.setProcessEnvironment(env);
+  program.start(folder + "Zymatron", {});
+  ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
+  ASSERT_TRUE(WaitFor(program, [&] { return FileBytes(folder + "Display/display.txt") == kIdleStatus; }))
+      << program.readAllStandardError().toStdString();
+}
+
+QProcessEnvironment Offscreen() {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  return env;
+}
+
+// What the program writes after the end began: the four frames of every relay off, and the
+// status file saying so.
+void ExpectOffAtTheEnd(QProcess& program, PseudoTerminal& board, const QString& folder) {
+  ASSERT_TRUE(program.waitForFinished(5000)) << "still running 5 s after the end began";
+  const QByteArray frames = board.Read(12);
+  EXPECT_TRUE(frames.endsWith(QByteArray::fromHex("ff0200ff0100ff0400ff0300")))
+      << frames.toHex().toStdString() << "\nstderr: " << program.readAllStandardError().toStdString();
+  EXPECT_EQ(FileBytes(folder + "Display/display.txt"), kIdleStatus);
+}
+
+// The terminal that ran the program closed (SIGHUP), Ctrl-\ (SIGQUIT) and an abort end it as
+// SIGTERM does: the board hears every relay off.
+TEST(EndToEnd, EveryEndingSignalWritesTheBoardOff) {
+  for (int signal : {SIGHUP, SIGQUIT, SIGABRT}) {
+    SCOPED_TRACE(strsignal(signal));
+    QTemporaryDir dir;
+    const QString folder = MakeProgramFolder(dir.path());
+    PseudoTerminal board;
+    ASSERT_TRUE(board.ok());
+    UseKmtronicBoard(folder, board);
+    QProcess program;
+    StartProgram(program, folder, Offscreen());
+    board.Read(0);
+    Signal(program, signal);
+    ExpectOffAtTheEnd(program, board, folder);
+    if (signal != SIGABRT) {
+      EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    }
+  }
+}
+
+// The display goes, as at a logout or a shutdown that ends the X server first: the program
+// cannot go on, but the board still hears every relay off and the status file says inactive.
+TEST(EndToEnd, TheLostDisplayStillWritesTheBoardOff) {
+  const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+  if (xvfb.isEmpty()) GTEST_SKIP() << "no Xvfb on this machine";
+  QProcess server;
+  server.start(xvfb,
+               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+  ASSERT_TRUE(server.waitForStarted(10000));
+  QByteArray display;
+  for (const QDeadlineTimer deadline(std::chrono::seconds(30)); !display.endsWith('\n') && !deadline.hasExpired();)
+    if (server.waitForReadyRead(100)) display += server.readAllStandardOutput();
+  ASSERT_TRUE(display.endsWith('\n')) << "Xvfb gave no display";
+
+  QTemporaryDir dir;
+  const QString folder = MakeProgramFolder(dir.path());
+  PseudoTerminal board;
+  ASSERT_TRUE(board.ok());
+  UseKmtronicBoard(folder, board);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  env.insert(QStringLiteral("DISPLAY"), u':' + QString::fromLatin1(display.trimmed()));
+  QProcess program;
+  StartProgram(program, folder, env);
+  board.Read(0);
+  server.terminate();
+  ASSERT_TRUE(server.waitForFinished(10000));
+  ExpectOffAtTheEnd(program, board, folder);
+}
+
+// A second start where a program already runs, in its folder or in another whose setup moves
+// the base directory to it: one box, and not a byte of the first one's files changes. Once
+// the first is killed, its lock is gone with it.
+TEST(EndToEnd, ASecondStartEndsWithOneBoxAndTouchesNothing) {
+  for (bool sameFolder : {true, false}) {
+    SCOPED_TRACE(sameFolder ? "the same program folder" : "a base directory moved to it");
+    Kettle second{Kettle::NoWindow};
+    QTemporaryDir otherDir;
+    const QString first = sameFolder ? second.appDir : MakeProgramFolder(otherDir.path());
+    if (!sameFolder) SetSetupLine(second.appDir, 1, first.toLocal8Bit());
+    QProcess program;
+    StartProgram(program, first, Offscreen());
+    // Relays as if on and a log of a run: a second program would rewrite both.
+    WriteFileBytes(first + "Display/display.txt", "21.0\r\n65.0\r\n1\r\n1\r\n0\r\n0\r\naktiv\r\n");
+    WriteFileBytes(first + "Temperatur/log.txt", "01-01-2000 00:00:00;55.0\r\n");
+    const auto files = [&first] {
+      std::map<QString, QByteArray> bytes;
+      for (const QString& folder :
+           {QStringLiteral("Setup"), QStringLiteral("Display"), QStringLiteral("Temperatur"), QStringLiteral("log")})
+        for (const QString& name : QDir(first + folder).entryList(QDir::Files))
+          bytes[folder + u'/' + name] = FileBytes(first + folder + u'/' + name);
+      return bytes;
+    };
+    const std::map<QString, QByteArray> before = files();
+
+    second.Create(Kettle::Started);
+    EXPECT_EQ(second.dialogs.Texts(), std::vector<QString>{QStringLiteral("Zymatron läuft bereits.")});
+    EXPECT_TRUE(Application().Terminated);
+    EXPECT_TRUE(second.port.writes.empty());
+    EXPECT_TRUE(second.launcher.runs.empty());
+    second.form->ShutDown();  // a signal now still leaves the first one's files alone
+    second.advance(10s);
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(program.state(), QProcess::Running);
+
+    Signal(program, SIGKILL);
+    ASSERT_TRUE(program.waitForFinished(10000));
+    second.owned.reset();
+    second.Create(Kettle::Started);
+    EXPECT_EQ(second.dialogs.Texts().size(), 1u) << "the killed program's lock blocks nothing";
+    EXPECT_FALSE(Application().Terminated);
+  }
 }
 
 }  // namespace

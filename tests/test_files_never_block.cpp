@@ -9,9 +9,11 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "built_program.h"
 #include "file_calls.h"
 #include "kettle.h"
 #include "platform/errors.h"
@@ -209,6 +211,121 @@ TEST(FilesNeverBlock, TheProgramWithAPipeInPlaceOfItsFilesStillAnswers) {
       program.waitForFinished(10000);
     }
     EXPECT_TRUE(IsFifo(pipe)) << "the pipe is refused, never replaced";
+  }
+}
+
+// What may stand in place of a picture after a failed copy, a full disk or a slip of the hand.
+struct BadPicture {
+  const char* what;
+  std::function<void(const QString& path)> make;
+};
+
+const std::vector<BadPicture>& BadPictures() {
+  static const std::vector<BadPicture> bad{
+      {"empty", [](const QString& p) { WriteFileBytes(p, ""); }},
+      {"garbage", [](const QString& p) { WriteFileBytes(p, QByteArray("BM\x01\x02 kein Bild", 14)); }},
+      {"named pipe", [](const QString& p) { MakeFifo(p); }},
+      {"folder", [](const QString& p) { QDir().mkdir(p); }},
+      {"link to /dev/zero", [](const QString& p) { QFile::link(QStringLiteral("/dev/zero"), p); }},
+  };
+  return bad;
+}
+
+// Every picture the window reads while it comes up, and whether its control stayed empty.
+struct WindowPicture {
+  const char* file;  // under Graphics
+  std::function<bool(const TForm1&)> empty;
+};
+
+std::function<bool(const TForm1&)> NoPicture(TImage* TForm1::*image) {
+  return [image](const TForm1& f) { return (f.*image)->pixmap().isNull(); };
+}
+std::function<bool(const TForm1&)> NoGlyph(TBitBtn* TForm1::*button) {
+  return [button](const TForm1& f) { return (f.*button)->icon().isNull(); };
+}
+
+const std::vector<WindowPicture>& WindowPictures() {
+  static const std::vector<WindowPicture> pictures{
+      {"Thermo21.jpg", NoPicture(&TForm1::Image1)},          {"Feuer-aus.bmp", NoPicture(&TForm1::Image2)},
+      {"Ruehrwerk-aus.bmp", NoPicture(&TForm1::Image3)},     {"Kühlung-aus.bmp", NoPicture(&TForm1::Image4)},
+      {"Automatik-inaktiv.bmp", NoPicture(&TForm1::Image5)}, {"Alarm-aus.bmp", NoPicture(&TForm1::Image6)},
+      {"Scroll-links.bmp", NoGlyph(&TForm1::BitBtn15)},      {"Scroll-rechts.bmp", NoGlyph(&TForm1::BitBtn14)},
+  };
+  return pictures;
+}
+
+void PutInPlace(const BadPicture& bad, const QString& folder, const WindowPicture& picture) {
+  const QString path = folder + QStringLiteral("/Graphics/") + QString::fromUtf8(picture.file);
+  QFile::remove(path);  // a link to the build's picture, which stays as it is
+  bad.make(path);
+}
+
+// The window comes up with the control empty and shows the picture's error once; the
+// thermometer picture is read again by the first reading, where the start-up then stops, as
+// it does without that picture.
+TEST(FilesNeverBlock, TheWindowComesUpWhateverStandsInPlaceOfAPicture) {
+  for (const BadPicture& bad : BadPictures()) {
+    for (const WindowPicture& picture : WindowPictures()) {
+      SCOPED_TRACE(std::string(bad.what) + " as " + picture.file);
+      Kettle k(Kettle::NoWindow);
+      PutInPlace(bad, k.appDir, picture);
+      {
+        BlockGuard guard;
+        k.Create(Kettle::Live);
+      }
+      const QString path = k.path(QStringLiteral("Graphics/") + QString::fromUtf8(picture.file));
+      EXPECT_EQ(k.dialogs.ErrorBoxTexts(),
+                std::vector<QString>{QStringLiteral("Datei %1 kann nicht geöffnet werden.").arg(path)});
+      EXPECT_TRUE(picture.empty(*k.form));
+      const bool thermometer = QByteArray(picture.file).startsWith("Thermo");
+      EXPECT_EQ(k.form->Caption(), thermometer ? "Zymatron" : "Zymatron V01.52");
+      EXPECT_TRUE(k.form->Timer1->Enabled());
+    }
+  }
+}
+
+// The built program with each of them in place of each picture: it comes up as far as its
+// first reading and ends on SIGTERM as it always does. Eight run at a time.
+TEST(FilesNeverBlock, TheProgramComesUpAndEndsWhateverStandsInPlaceOfAPicture) {
+  struct Run {
+    std::string what;
+    QTemporaryDir dir;
+    QString folder;
+    QProcess program;
+  };
+  std::vector<std::unique_ptr<Run>> runs;
+  for (const BadPicture& bad : BadPictures())
+    for (const WindowPicture& picture : WindowPictures()) {
+      auto run = std::make_unique<Run>();
+      run->what = std::string(bad.what) + " as " + picture.file;
+      run->folder = MakeFolderWithProgram(run->dir.path());
+      PutInPlace(bad, run->folder, picture);
+      runs.push_back(std::move(run));
+    }
+  constexpr size_t kAtOnce = 8;
+  for (size_t first = 0; first < runs.size(); first += kAtOnce) {
+    const size_t end = std::min(runs.size(), first + kAtOnce);
+    for (size_t i = first; i < end; ++i) {
+      Run& r = *runs[i];
+      r.program.setProcessEnvironment(ProgramEnvironment());
+      r.program.start(r.folder + "Zymatron", {});
+    }
+    for (size_t i = first; i < end; ++i) {
+      Run& r = *runs[i];
+      SCOPED_TRACE(r.what);
+      ASSERT_TRUE(r.program.waitForStarted(10000));
+      const QString status = r.folder + "Display/display.txt";
+      EXPECT_TRUE(WaitUntil(r.program, [&] { return FileBytes(status).endsWith("inaktiv\r\n"); }))
+          << "no first reading: " << r.program.readAllStandardError().toStdString();
+      EXPECT_TRUE(SendSignal(r.program, SIGTERM)) << "ended before the signal";
+      EXPECT_TRUE(r.program.waitForFinished(10000)) << "no answer to SIGTERM within 10 s";
+      EXPECT_EQ(r.program.exitStatus(), QProcess::NormalExit);
+      EXPECT_EQ(r.program.exitCode(), 0);
+      if (r.program.state() != QProcess::NotRunning) {
+        r.program.kill();
+        r.program.waitForFinished(10000);
+      }
+    }
   }
 }
 

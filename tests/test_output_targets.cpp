@@ -6,6 +6,7 @@
 #include <QDir>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "kettle.h"
@@ -101,7 +102,11 @@ struct Targets {
   void Lpt() { f.ComboBox1->UserPick(u"LPT"_s); }
   void Kmtronic() {
     f.ComboBox2->UserPick(u"KMTronic"_s);
-    f.ComboBox7->UserType(a.path());
+    TypePort(a);
+  }
+  void TypePort(const PseudoTerminal& board) {
+    f.ComboBox7->UserType(board.path());
+    f.ComboBox7->Leave();
   }
   void Batch(const QString& folder = u"/batch/"_s) {
     const std::pair<TEdit*, const char*> files[] = {
@@ -121,9 +126,10 @@ TEST(OutputTargets, ThePlaceLeftGetsEverythingOffBeforeTheNewOneGetsAnything) {
   struct Case {
     const char* name;
     std::function<void(Targets&)> before, change;
-    std::vector<std::string> oldOff;  // exactly what the old target gets
-    std::string newPrefix;            // every later event is the new target's
-    std::string newLast;              // and the last holds the heating on
+    std::vector<std::string> oldOff;                // exactly what the old target gets
+    std::string newPrefix;                          // every later event is the new target's
+    std::string newLast;                            // and the last holds the heating on
+    TButton* TForm1::*switchOn = &TForm1::Button9;  // "Heizung Ein" unless said
   };
   const std::string kOff = " ff0200 ff0100 ff0400 ff0300";
   const std::vector<Case> cases{
@@ -159,7 +165,7 @@ TEST(OutputTargets, ThePlaceLeftGetsEverythingOffBeforeTheNewOneGetsAnything) {
        "kmt A ff0200 ff0301 ff0400 ff0300"},
       {"KMTronic COM port",
        [](Targets& t) { t.Kmtronic(); },
-       [](Targets& t) { t.f.ComboBox7->UserType(t.b.path()); },
+       [](Targets& t) { t.TypePort(t.b); },
        {"kmt A" + kOff},
        "kmt B",
        "kmt B ff0200 ff0101 ff0400 ff0300"},
@@ -187,6 +193,13 @@ TEST(OutputTargets, ThePlaceLeftGetsEverythingOffBeforeTheNewOneGetsAnything) {
        {"run /batch/heizung-aus"},
        "run /",
        "run /batch/pumpe-aus"},
+      {"only channel 4 on, LPT port 888 to 632",
+       [](Targets& t) { t.Lpt(); },
+       [](Targets& t) { t.f.ComboBox8->UserPick(u"632"_s); },
+       {"lpt 888 0"},
+       "lpt 632",
+       "lpt 632 8",
+       &TForm1::Button10},
       {"reset to the standard settings (USB)",
        [](Targets& t) { t.Lpt(); },
        [](Targets& t) {
@@ -202,8 +215,8 @@ TEST(OutputTargets, ThePlaceLeftGetsEverythingOffBeforeTheNewOneGetsAnything) {
     Targets t;
     ASSERT_TRUE(t.a.ok() && t.b.ok());
     c.before(t);
-    t.f.Button9->Click();  // "Heizung Ein"
-    EXPECT_GT(t.f.Outputs.HeatingOut, 0);
+    (t.f.*c.switchOn)->Click();
+    EXPECT_GT(t.f.Outputs.OutputByte, 0);
     t.a.Read(0);
     t.wire.events.clear();
     c.change(t);
@@ -220,6 +233,93 @@ TEST(OutputTargets, ThePlaceLeftGetsEverythingOffBeforeTheNewOneGetsAnything) {
   }
 }
 
+// Which relay of which place is on, from everything the wire carried: a port's byte, a
+// Denkovi board's byte, each KMTronic relay's last command, each batch channel's last file.
+std::vector<std::string> RelaysOn(const Wire& wire) {
+  std::map<std::string, bool> on;
+  for (const std::string& e : wire.events) {
+    std::istringstream words(e);
+    std::string kind, place, value;
+    words >> kind >> place;
+    if (kind == "run") {
+      const size_t dash = place.rfind('-');
+      on["batch " + place.substr(0, dash)] = place.substr(dash) == "-ein";
+    } else if (kind == "kmt") {
+      while (words >> value) on["kmt " + place + " relay " + value.substr(2, 2)] = value.substr(4) != "00";
+    } else {
+      words >> value;
+      on[kind + ' ' + place] = value != "0" && value != "00";
+    }
+  }
+  std::vector<std::string> names;
+  for (const auto& [name, isOn] : on)
+    if (isOn) names.push_back(name);
+  return names;
+}
+
+// The heating on by hand through each interface; then the selection moves to something that
+// reaches nothing. The place left gets everything off and then nothing at all, not from the
+// resend either; the port box says "Err"; and the end of the program finds every relay of
+// every place off.
+TEST(OutputTargets, ASelectionThatReachesNothingSwitchesThePlaceLeftOff) {
+  struct Case {
+    const char* name;
+    std::function<void(Targets&)> before, change;
+    std::string oldOff;
+  };
+  const std::string kOff = "kmt A ff0200 ff0100 ff0400 ff0300";
+  const auto iface = [](const char* text) {
+    return [text](Targets& t) { t.f.ComboBox1->UserType(QString::fromUtf8(text)); };
+  };
+  const auto card = [](const char* text) {
+    return [text](Targets& t) { t.f.ComboBox2->UserType(QString::fromUtf8(text)); };
+  };
+  const auto lptPort = [](const char* text) {
+    return [text](Targets& t) { t.f.ComboBox8->UserType(QString::fromUtf8(text)); };
+  };
+  const auto lpt = [](Targets& t) { t.Lpt(); };
+  const auto denkovi = [](Targets&) {};
+  const auto kmtronic = [](Targets& t) { t.Kmtronic(); };
+  const auto batch = [](Targets& t) { t.Batch(); };
+  const std::vector<Case> cases{
+      {"LPT, interface typed lpt", lpt, iface("lpt"), "lpt 888 0"},
+      {"LPT, address 95 on the way to 956", lpt, lptPort("95"), "lpt 888 0"},
+      {"LPT, address typo 889", lpt, lptPort("889"), "lpt 888 0"},
+      {"Denkovi, interface typed usb", denkovi, iface("usb"), "denkovi 0 00"},
+      {"Denkovi, US after a BackSpace", denkovi, iface("US"), "denkovi 0 00"},
+      {"Denkovi, card typed denkovi", denkovi, card("denkovi"), "denkovi 0 00"},
+      {"KMTronic, interface typed lpt", kmtronic, iface("lpt"), kOff},
+      {"KMTronic, card typed kmtronic", kmtronic, card("kmtronic"), kOff},
+      {"BATCH, interface typed batch", batch, iface("batch"), "run /batch/heizung-aus"},
+      {"BATCH, interface typed usb", batch, iface("usb"), "run /batch/heizung-aus"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Targets t;
+    ASSERT_TRUE(t.a.ok() && t.b.ok());
+    c.before(t);
+    t.f.Button9->Click();  // "Heizung Ein"
+    ASSERT_FALSE(RelaysOn(t.wire).empty());
+    t.wire.events.clear();
+    const QString status = t.f.Edit52->Text();
+    c.change(t);
+    EXPECT_EQ(t.wire.events, std::vector<std::string>{c.oldOff});
+    EXPECT_EQ(t.f.Edit51->Text(), "Err");
+    EXPECT_EQ(t.f.Edit52->Text(), status);
+
+    // Nothing writes the heating on again while nothing is reached: switches, the resend.
+    t.f.Button9->Click();  // "Heizung Aus"
+    t.f.Button9->Click();  // "Heizung Ein"
+    t.k.advance(11s);
+    EXPECT_EQ(t.wire.events, std::vector<std::string>{c.oldOff});
+
+    t.f.ShutDown();
+    EXPECT_EQ(RelaysOn(t.wire), std::vector<std::string>{}) << ::testing::PrintToString(t.wire.events);
+    t.k.advance(11s);
+    EXPECT_TRUE(t.k.dialogs.ErrorBoxTexts().empty());
+  }
+}
+
 // The bytes as the board gets them: relay 1 hears its off before the heating moves to relay 3,
 // and a board on another port gets only the new state.
 TEST(OutputTargets, KmtronicBoardsGetTheirBytes) {
@@ -230,7 +330,7 @@ TEST(OutputTargets, KmtronicBoardsGetTheirBytes) {
   t.a.Read(0);
   t.f.ComboBox3->UserPick(u"3"_s);
   EXPECT_EQ(Hex(t.a.Read(24)), "ff0200ff0100ff0400ff0300ff0200ff0301ff0400ff0300");
-  t.f.ComboBox7->UserType(t.b.path());
+  t.TypePort(t.b);
   EXPECT_EQ(Hex(t.a.Read(12)), "ff0200ff0300ff0400ff0300");
   EXPECT_EQ(Hex(t.b.Read(12)), "ff0200ff0301ff0400ff0300");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <climits>
 #include <optional>
@@ -211,7 +212,9 @@ TEST_F(Outputs, OtherInterfacesShowTheirBoxesAndLeaveThePortAlone) {
   EXPECT_TRUE(k.port.writes.empty());
 }
 
-TEST_F(Outputs, UnmatchedTextsWriteNothingAndKeepBothBoxes) {
+// A selection that reaches nothing is a change of target like any other: the port left gets
+// everything off, nothing else is written, Edit51 says "Err" and Edit52 keeps its text.
+TEST_F(Outputs, UnmatchedTextsSwitchThePortLeftOffAndShowErr) {
   struct Case {
     const char* iface;
     const char* card;
@@ -225,6 +228,7 @@ TEST_F(Outputs, UnmatchedTextsWriteNothingAndKeepBothBoxes) {
                                          {"USB", "KMTRONIC"},
                                          {"USB", ""},
                                          {"USB", "Denkovi "}}) {
+    SCOPED_TRACE(std::string("\"") + c.iface + "\" \"" + c.card + '"');
     Lpt();
     Set(0, 1, 0, 0);
     f.WriteOutputs();
@@ -233,33 +237,38 @@ TEST_F(Outputs, UnmatchedTextsWriteNothingAndKeepBothBoxes) {
     f.Setup.UsbCardType = QString::fromUtf8(c.card);
     HeatingAlarmAndChannel4On();
     f.WriteOutputs();
+    f.WriteOutputs();
     EXPECT_EQ(f.Outputs.OutputByte, 137) << "the sum is formed before the interface is chosen";
-    EXPECT_EQ(f.Edit52->Text(), "1") << '"' << c.iface << "\" \"" << c.card << '"';
-    EXPECT_EQ(f.Edit51->Text(), "888") << '"' << c.iface << "\" \"" << c.card << '"';
-    EXPECT_TRUE(k.port.writes.empty()) << '"' << c.iface << "\" \"" << c.card << '"';
+    EXPECT_EQ(f.Edit52->Text(), "1");
+    EXPECT_EQ(f.Edit51->Text(), "Err");
+    EXPECT_EQ(Writes(), (Writes_t{{888, 0}}));
   }
 }
 
+// Each keystroke in the port list takes its text over and writes the outputs: the partial
+// addresses reach nothing, and the port left is switched off on the way.
 TEST_F(Outputs, TypingAPortAddressWritesOnlyOnceItIsAPrinterPort) {
-  // Each keystroke in the port list takes its text over and writes the outputs.
   Lpt();
   Set(0, 1, 0, 0);
-  for (uint16_t typed : {9, 95, 956}) {
+  f.WriteOutputs();
+  for (uint16_t typed : {9, 95}) {
     f.Setup.LptPort = typed;
     f.WriteOutputs();
-    EXPECT_EQ(f.Edit51->Text(), QString::number(typed));
+    EXPECT_EQ(f.Edit51->Text(), "Err");
     EXPECT_EQ(f.Edit52->Text(), "1");
   }
-  EXPECT_EQ(Writes(), (Writes_t{{956, 1}}));
+  f.Setup.LptPort = 956;
+  f.WriteOutputs();
+  EXPECT_EQ(f.Edit51->Text(), "956");
+  EXPECT_EQ(Writes(), (Writes_t{{888, 1}, {888, 0}, {956, 1}}));
 }
 
-TEST_F(Outputs, OtherAddressesGetNothingWhileTheBoxesShowTheSetting) {
+TEST_F(Outputs, OtherAddressesGetNothing) {
   for (uint16_t port : {0, 1, 6, 63, 88, 887, 889, 0x3BD, 65535}) {
     Lpt(port);
     HeatingAlarmAndChannel4On();
     f.WriteOutputs();
-    EXPECT_EQ(f.Edit51->Text(), QString::number(port));
-    EXPECT_EQ(f.Edit52->Text(), "137");
+    EXPECT_EQ(f.Edit51->Text(), "Err") << port;
   }
   EXPECT_TRUE(k.port.writes.empty());
 }
@@ -421,6 +430,25 @@ TEST_F(Parport, AFailedWriteIsClaimedAnewAtTheNext) {
   driver.calls.clear();
   EXPECT_TRUE(port.Out32(888, 1));
   EXPECT_EQ(driver.calls, (std::vector<std::string>{"open /d/parport0=4", "claim 4", "data 4 1"}));
+}
+
+// The port claim waits for a port another driver holds; a call that blocks is interrupted
+// once its limit has passed (here a read of a pipe nobody writes), and a quick one is not.
+TEST(PortClaimLimit, ABlockingCallIsInterruptedAfterItsLimit) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const auto blockingRead = [&] {
+    char byte;
+    return ::read(fds[0], &byte, 1) == 1;
+  };
+  QElapsedTimer elapsed;
+  elapsed.start();
+  EXPECT_FALSE(WithTimeLimit(std::chrono::milliseconds(50), blockingRead));
+  EXPECT_LT(elapsed.elapsed(), 5000);
+  ASSERT_EQ(::write(fds[1], "x", 1), 1);
+  EXPECT_TRUE(WithTimeLimit(std::chrono::milliseconds(50), blockingRead));
+  ::close(fds[0]);
+  ::close(fds[1]);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The window-library semantics the program relies on: timers, dialogs, the error box,
 // and the controls' handler rules.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -221,6 +224,20 @@ TEST_F(Dialogs, ADeferredErrorIsShownAfterTheHandlerWithoutUnwindingIt) {
   EXPECT_EQ(dialogs.shown[0].request.text, "Datei x kann nicht geöffnet werden.");
 }
 
+// Two pictures of the form that cannot be read: the second is shown after the first, although
+// the timers run on while the first box is open.
+TEST_F(Dialogs, DeferredErrorsAreShownOneAfterTheOtherWhileTimersRunUnderTheBox) {
+  auto t = Make("t", 1000);
+  dialogs.Answer(mrOk, 3000ms);
+  Dispatch([&] {
+    DeferError(QStringLiteral("Datei a kann nicht geöffnet werden"));
+    DeferError(QStringLiteral("Datei b kann nicht geöffnet werden"));
+  });
+  EXPECT_EQ(dialogs.Texts(), (std::vector<QString>{"Datei a kann nicht geöffnet werden.",
+                                                   "Datei b kann nicht geöffnet werden."}));
+  EXPECT_EQ(fired.size(), 3u) << "the timer ran while the first box was open";
+}
+
 TEST(Controls, CodeSettersRunNoHandlerUserEntriesDo) {
   QWidget w;
   TEdit e(&w);
@@ -247,6 +264,36 @@ TEST(Controls, CodeSettersRunNoHandlerUserEntriesDo) {
   b.Click();
   EXPECT_FALSE(b.Checked());
   EXPECT_EQ(clicks, 2);
+}
+
+// Characters as a keyboard or an input method delivers them, one key event each.
+void TypeInto(QLineEdit* field, const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype len = text[i].isHighSurrogate() ? 2 : 1;
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(i, len));
+    QApplication::sendEvent(field, &key);
+    i += len - 1;
+  }
+}
+
+// Whatever a field holds goes into a Windows-1252 file: typed or pasted, it takes only what
+// such a file can hold, so what it shows is what is saved; and it takes any length.
+TEST(Controls, TextFieldsTakeOnlyWhatTheFilesCanHoldAndAnyLength) {
+  QWidget w;
+  TEdit e(&w);
+  TComboBox c(&w, {"USB"}, "");
+  for (QLineEdit* field : {static_cast<QLineEdit*>(&e), c.lineEdit()}) {
+    TypeInto(field, QString::fromUtf8("Würze ☃→ 20 °C € 😀"));
+    EXPECT_EQ(field->text(), QString::fromUtf8("Würze  20 °C € "));
+    field->insert(QString::fromUtf8(" 2→3"));  // a paste holding such a character is refused whole
+    EXPECT_EQ(field->text(), QString::fromUtf8("Würze  20 °C € "));
+    field->insert(QString::fromUtf8(" Maischen ÄÖÜß"));
+    EXPECT_EQ(field->text(), QString::fromUtf8("Würze  20 °C €  Maischen ÄÖÜß"));
+    field->clear();
+    field->insert(QString(40000, u'a'));
+    EXPECT_EQ(field->text().size(), 40000);
+  }
+  EXPECT_EQ(c.Text().size(), 40000);
 }
 
 TEST(Controls, GaugeClampsProgress) {

@@ -179,6 +179,16 @@ TEST_F(ProcessLog, EveryLineIsOnTheDiskOnceItsTickIsOver) {
   EXPECT_EQ(FileBytes(k.path("log/temp.log")), expected);
 }
 
+// A power cut right after the start must not lose the file: its folder entry is put on the
+// disk once the file is made.
+TEST_F(ProcessLog, TheNewFilesFolderEntryIsOnTheDiskAtTheStart) {
+  FileCallRecorder disk;
+  disk.watched = [](const std::string& name) { return name == "log/" || name.rfind("log_", 0) == 0; };
+  f.BitBtn1->Click();
+  EXPECT_EQ(disk.calls,
+            (std::vector<std::string>{"open log_Pils_01012000093005.log", "open log/", "sync log/", "close log/"}));
+}
+
 TEST_F(ProcessLog, ATickWithoutAnOpenFileWritesAndReportsNothing) {
   f.LogTimer->SetEnabled(true);
   k.advance(30s);

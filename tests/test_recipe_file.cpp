@@ -200,7 +200,8 @@ TEST_F(RecipeButtons, TheDialogsOfferTheRecipeFolderAndFilter) {
   EXPECT_EQ(k.fileDialogs.shown[1].request.fileName, "") << "the load offers no name";
 }
 
-TEST_F(RecipeButtons, SavingOverAFileSaysSoBeforeWriting) {
+// Only once the new file is in place: a save that fails must not say that it replaced the old.
+TEST_F(RecipeButtons, SavingOverAFileSaysSoOnceTheNewOneIsInPlace) {
   Write(Recipe("Alt.rzt"), "alt\r\n");
   QByteArray whileAsked;
   k.dialogs.onShow = [&](const DialogRequest&) { whileAsked = FileBytes(Recipe("Alt.rzt")); };
@@ -213,7 +214,7 @@ TEST_F(RecipeButtons, SavingOverAFileSaysSoBeforeWriting) {
   EXPECT_EQ(r.Captions(), QStringList({"OK"}));
   EXPECT_EQ(r.x, f.Left() + 350);
   EXPECT_EQ(r.y, f.Top() + 250);
-  EXPECT_EQ(whileAsked, "alt\r\n");
+  EXPECT_EQ(whileAsked, FileBytes(Recipe("Alt.rzt")));
   EXPECT_EQ(Lines(Recipe("Alt.rzt")).value(0), "66\r");
 }
 
@@ -251,6 +252,21 @@ TEST_F(RecipeButtons, ARecipeComesBackAsItWasSaved) {
   EXPECT_EQ(g.RestName[5]->Text(), "Rast 5");
   EXPECT_EQ(g.RestModeBox[6]->Text(), "Rastspezifisch");
   EXPECT_EQ(g.Caption(), "Zymatron V01.52 - Runde");
+}
+
+// No field cuts what it holds: a name longer than Qt's default limit of 32,767 characters is
+// saved whole and comes back whole.
+TEST_F(RecipeButtons, ALongNameOrTextIsSavedAndLoadedWhole) {
+  const QString name(40000, u'n'), text = QString(20000, u'x') + QString(20000, u'y');
+  f.RestName[1]->SetText(name);
+  f.RestCallText[1]->SetText(text);
+  Save(Recipe("Lang.rzt"));
+  EXPECT_EQ(Lines(Recipe("Lang.rzt")).value(80).size(), 40001) << "the name and its CR";
+  Kettle other;
+  other.fileDialogs.Answer(Recipe("Lang.rzt"));
+  other.form->BitBtn8->Click();
+  EXPECT_EQ(other.form->RestName[1]->Text(), name);
+  EXPECT_EQ(other.form->RestCallText[1]->Text(), text);
 }
 
 TEST_F(RecipeButtons, TheSampleRecipesLoadFromAnyFolder) {

@@ -316,6 +316,29 @@ TEST_F(Regulator, ANewOffTimeStartsANewCycleANewOnTimeAloneDoesNot) {
   EXPECT_EQ(Phases(8s), "on 3000, off 5000");
 }
 
+// A pulse-off time taken over during the pulsed mode, shorter, longer or the same: a new off
+// time starts a new cycle with the heater on at once, the same one leaves the cycle running.
+TEST(RegulatorPulseOff, ANewOffTimeStartsANewCycleInEitherDirection) {
+  struct Case {
+    int off;
+    const char* timers;
+    const char* phases;
+  };
+  for (const Case& c : {Case{5, "on-timer 5000 stopped, off-timer 8000 running", "on 8000, off 5000, on 7000"},
+                        Case{15, "on-timer 15000 stopped, off-timer 8000 running", "on 8000, off 12000"},
+                        Case{10, "on-timer 10000 running, off-timer 8000 stopped", "off 7000, on 8000, off 5000"}}) {
+    SCOPED_TRACE(c.off);
+    Brew b;
+    b.StartAt("63.0");
+    b.k.advance(1s);               // pulsed, 8 s on, 10 s off
+    b.k.advance(9s);               // in the off phase
+    b.f.Setup.PulseOff70 = c.off;  // as a save of the setup would take it over
+    b.k.advance(2s);               // the sequencer takes it over, the regulator one tick later
+    EXPECT_EQ(b.HeatingTimers(), c.timers);
+    EXPECT_EQ(b.Phases(20s), c.phases);
+  }
+}
+
 TEST_F(Regulator, OptionsTakeEffectAtTheNextTickDuringTheRun) {
   for (TCheckBox* box : {f.CheckBox34, f.CheckBox36, f.CheckBox37}) {
     EXPECT_TRUE(box->Checked()) << box->Caption().toStdString();

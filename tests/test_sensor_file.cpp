@@ -155,15 +155,46 @@ TEST_F(SensorFile, LastLineAndCountFromTheEnd) {
       {Lines(5000, "x;3"), 101, "x;3"},  // counted only as far as it matters
       {Lines(120, "x;\"" + QByteArray(10000, '9') + "\""), 101, "x;\"" + QString(10000, u'9') + "\""},
   };
-  // Small chunks put every line end and every CR LF across a chunk boundary somewhere.
-  for (qsizetype chunk : {1, 2, 3, 7, 4096}) {
-    for (const Case& c : cases) {
-      Write(c.bytes);
-      const SensorFileTail tail = ReadSensorFileTail(path, 101, chunk);
-      EXPECT_EQ(tail.lines, c.lines) << c.bytes.left(40).toStdString() << " chunk " << chunk;
-      EXPECT_EQ(tail.lastLine, c.last) << c.bytes.left(40).toStdString() << " chunk " << chunk;
-    }
+  for (const Case& c : cases) {
+    Write(c.bytes);
+    const SensorFileTail tail = ReadSensorFileTail(path);
+    EXPECT_EQ(tail.lines, c.lines) << c.bytes.left(40).toStdString();
+    EXPECT_EQ(tail.lastLine, c.last) << c.bytes.left(40).toStdString();
   }
+}
+
+// Only the last 64 bytes are looked at here: a last line that begins before them is no
+// reading, and NUL bytes end the line before them, so a reading after a long gap counts.
+TEST_F(SensorFile, OnlyTheEndWithinTheBoundCounts) {
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    int lines;
+    std::optional<QString> last;
+  };
+  const QByteArray reading = "01-01-2000 00:00:00;65.5";
+  const std::vector<Case> cases{
+      {"one long line", QByteArray(200, 'x'), 101, QStringLiteral("…") + QString(32, u'x')},
+      {"one long line of digits", QByteArray(200, '9'), 101, QStringLiteral("…") + QString(32, u'9')},
+      {"a long line ending in a value", QByteArray(100, 'a') + ";21.5\r\n", 101, QStringLiteral("…21.5")},
+      {"a long line ending in a blank", QByteArray(100, 'a') + " \r\n", 101, QStringLiteral("…")},
+      {"a long gap of NUL bytes", QByteArray(100, '\0') + reading + "\r\n", 101, QString::fromLatin1(reading)},
+      {"nothing but NUL bytes at the end", "x;1\r\n" + QByteArray(100, '\0'), 101, QStringLiteral("…")},
+      {"a short gap", "x;70.0\r\n" + QByteArray(10, '\0') + "71.5\r\n", 2, QStringLiteral("71.5")},
+      {"NUL bytes after a value", QByteArray("a;1\r\0\0\0", 7), 1, QStringLiteral("a;1")},
+      {"NUL bytes after a line end", QByteArray("a;1\r\n\0\0", 7), 1, QStringLiteral("a;1")},
+      {"a last line of 63 bytes", QByteArray(100, 'y') + "\n" + QByteArray(63, 'z') + "\n", 101, QString(63, u'z')},
+      {"a last line of 64 bytes", QByteArray(100, 'y') + "\n" + QByteArray(64, 'z') + "\n", 101,
+       QStringLiteral("…") + QString(32, u'z')},
+      {"a file of the bound", QByteArray(60, 'y') + "\nb;2", 2, QStringLiteral("b;2")},
+  };
+  for (const Case& c : cases) {
+    Write(c.bytes);
+    const SensorFileTail tail = ReadSensorFileTail(path, 101, 64);
+    EXPECT_EQ(tail.lines, c.lines) << c.what;
+    EXPECT_EQ(tail.lastLine, c.last) << c.what;
+  }
+  EXPECT_EQ(ErrorOf(QStringLiteral("…21.5")), "'…21.5' ist kein gültiger Gleitkommawert");
 }
 
 TEST_F(SensorFile, MissingFileIsAnError) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
 #include <functional>
 
+#include "file_calls.h"
 #include "kettle.h"
 #include "platform/textfile.h"
 #include "settings/selector_rules.h"
@@ -59,6 +61,13 @@ TEST_F(SettingsTab, EveryForwardingControlSavesItsTextAndSendsTheOutputs) {
     QString value, saved;
   };
   auto combo = [](TComboBox* c) { return [c](const QString& t) { c->UserType(t); }; };
+  // The boxes that reach a device take a typed text once it is complete.
+  auto typedOut = [](TComboBox* c) {
+    return [c](const QString& t) {
+      c->UserType(t);
+      c->Leave();
+    };
+  };
   auto edit = [](TEdit* e) {
     return [e](const QString& t) {
       e->UserType(t);
@@ -66,16 +75,16 @@ TEST_F(SettingsTab, EveryForwardingControlSavesItsTextAndSendsTheOutputs) {
     };
   };
   const std::vector<Case> cases{
-      {"ComboBox16", combo(f.ComboBox16), 9, u"3"_s, u"3"_s},
-      {"ComboBox7", combo(f.ComboBox7), 10, u"COM7"_s, u"COM7"_s},
+      {"ComboBox16", typedOut(f.ComboBox16), 9, u"3"_s, u"3"_s},
+      {"ComboBox7", typedOut(f.ComboBox7), 10, u"COM7"_s, u"COM7"_s},
       {"ComboBox3", combo(f.ComboBox3), 11, u"4"_s, u"4"_s},
       {"ComboBox4", combo(f.ComboBox4), 12, u"3"_s, u"3"_s},
       {"ComboBox5", combo(f.ComboBox5), 13, u"2"_s, u"2"_s},
       {"ComboBox6", combo(f.ComboBox6), 14, u"1"_s, u"1"_s},
-      {"ComboBox9", combo(f.ComboBox9), 4, u"4"_s, u"4"_s},
-      {"ComboBox10", combo(f.ComboBox10), 5, u"16"_s, u"16"_s},
-      {"ComboBox11", combo(f.ComboBox11), 6, u"32"_s, u"32"_s},
-      {"ComboBox12", combo(f.ComboBox12), 7, u"64"_s, u"64"_s},
+      {"ComboBox9", typedOut(f.ComboBox9), 4, u"4"_s, u"4"_s},
+      {"ComboBox10", typedOut(f.ComboBox10), 5, u"16"_s, u"16"_s},
+      {"ComboBox11", typedOut(f.ComboBox11), 6, u"32"_s, u"32"_s},
+      {"ComboBox12", typedOut(f.ComboBox12), 7, u"64"_s, u"64"_s},
       {"Edit54", edit(f.Edit54), 15, u"/opt/b h.sh"_s, u"/opt/b€€€h.sh"_s},
       {"Edit55", edit(f.Edit55), 16, u"a"_s, u"a"_s},
       {"Edit56", edit(f.Edit56), 17, u"b"_s, u"b"_s},
@@ -280,6 +289,22 @@ TEST_F(SettingsTab, AResetAppliesEveryStandardSelection) {
   EXPECT_EQ(FileBytes(standardFile), standardBytes) << "the standard file is only read";
   EXPECT_TRUE(ErrorBoxes().empty());
   EXPECT_EQ(k.port.writes.back().port, 888);
+}
+
+// A standard file that ticks an autostart box and changes the lines after it: the load writes
+// nothing of its own, the refresh after it writes the standard settings once.
+TEST_F(SettingsTab, AResetWritesTheSetupFileOnceWithTheStandardSettings) {
+  QStringList standard = FromCp1252(FileBytes(standardFile)).split(u"\r\n"_s);
+  standard[38] = u"Autostart Digitemp_variabel.bat;1"_s;
+  standard[44] = u"Rastzeiteinheit;Stunden"_s;
+  standard[46] = u"Logging-Takt;1€€€Minute"_s;
+  WriteFileBytes(standardFile, ToCp1252(standard.join(u"\r\n"_s)));
+  FileCallRecorder disk;
+  disk.watched = [](const std::string& name) { return name == ".Setup.txt.tmp"; };
+  f.Button2->Click();
+  EXPECT_EQ(std::count(disk.calls.begin(), disk.calls.end(), "rename .Setup.txt.tmp Setup.txt"), 1);
+  EXPECT_EQ(Saved(), standard);
+  EXPECT_TRUE(ErrorBoxes().empty());
 }
 
 TEST_F(SettingsTab, AResetWithoutItsStandardFileStopsAtTheLoad) {

@@ -74,6 +74,11 @@ struct SetupFile : ::testing::Test {
     return ErrorOf([&] { f.LoadSetupFile(file); });
   }
   QStringList Saved() const { return LinesOf(FileBytes(file)); }
+  // What the caller's save after a load writes: the load itself writes no file.
+  QStringList SavedAfterLoad() {
+    f.SaveSetupAndApply();
+    return Saved();
+  }
 };
 
 // ---- the standard settings
@@ -84,8 +89,9 @@ TEST_F(SetupFile, StandardFilesLoadAndSaveToTheSameBytes) {
     ASSERT_EQ(LinesOf(original).size(), 47) << name;
     const QString copy = k.path(u"Setup/copy.txt"_s);
     WriteFileBytes(copy, original);
+    const QByteArray setupBefore = FileBytes(file);
     f.LoadSetupFile(copy);
-    EXPECT_EQ(FileBytes(file), original) << name << ": the save the reader runs after line 44";
+    EXPECT_EQ(FileBytes(file), setupBefore) << name << ": a load writes no file";
     f.SaveSetupFile(copy);
     EXPECT_EQ(FileBytes(copy), original) << name;
   }
@@ -232,7 +238,7 @@ TEST_F(SetupFile, AfterTheSaveOfTheLoadTheVariablesFollowTheirControls) {
   EXPECT_EQ(Load(With({{3, u"abc"_s}, {25, u""_s}})), "");
   EXPECT_EQ(f.Setup.LptPort, 632) << "the fallback 888 lasted only until the save after line 44";
   EXPECT_EQ(f.Setup.PulseOff60, 5);
-  EXPECT_EQ(Saved()[2], "LPT-Port;632");
+  EXPECT_EQ(SavedAfterLoad()[2], "LPT-Port;632");
 }
 
 // A control that holds no usable text gets the fallback too; otherwise the save in the
@@ -260,7 +266,7 @@ TEST_F(SetupFile, AnUnusableControlTextIsReplacedByTheFallbackSoTheLoadCompletes
     if (c.edit) (f.*c.edit)->SetText(c.before);
     ASSERT_EQ(Load(With({{c.line, c.value}})), "");
     EXPECT_EQ(c.combo ? (f.*c.combo)->Text() : (f.*c.edit)->Text(), c.after);
-    EXPECT_EQ(Saved(), With({{c.line, c.after}}));
+    EXPECT_EQ(SavedAfterLoad(), With({{c.line, c.after}}));
   }
 }
 
@@ -271,6 +277,7 @@ TEST_F(SetupFile, AnEmptyDeviceIndexNoLongerStopsEveryLaterStart) {
     WriteFileBytes(next.path("Setup/Setup.txt"), FileBytes(file));
     ASSERT_EQ(ErrorOf([&] { next.form->LoadSetupFile(next.path("Setup/Setup.txt")); }), "") << start;
     EXPECT_EQ(next.form->Setup.DenkoviDeviceIndex, 0);
+    next.form->SaveSetupAndApply();  // as the start-up does after the load
     WriteFileBytes(file, FileBytes(next.path("Setup/Setup.txt")));
   }
   EXPECT_EQ(Saved()[8], "Denkovi-Device-Index;0");
@@ -325,6 +332,11 @@ TEST_F(SetupFile, TheFirstLineMovesTheBaseDirectoryAsWritten) {
       {u"Installationsverzeichnis;/srv/brau€€€haus/"_s, u"/srv/brau€€€haus/"_s},  // not unescaped
       {u""_s, u"*"_s},
   };
+  // A base directory as written may be relative: what the load leaves there (the folder
+  // lock) lands in a folder of the test's own.
+  QTemporaryDir cwd;
+  const QString formerCwd = QDir::currentPath();
+  QDir::setCurrent(cwd.path());
   for (const Case& c : cases) {
     f.AppDir = k.appDir;
     QStringList lines = Standard().mid(0, 43);  // no save: the paths need not exist
@@ -332,6 +344,7 @@ TEST_F(SetupFile, TheFirstLineMovesTheBaseDirectoryAsWritten) {
     EXPECT_EQ(Load(lines), "Listenindex überschreitet das Maximum (43)");
     EXPECT_EQ(f.AppDir, c.appDir == "*" ? k.appDir : c.appDir) << c.line.toStdString();
   }
+  QDir::setCurrent(formerCwd);
 }
 
 TEST_F(SetupFile, ABaseDirectoryElsewhereTakesEverySaveThereWithLineOneStandard) {
@@ -342,6 +355,7 @@ TEST_F(SetupFile, ABaseDirectoryElsewhereTakesEverySaveThereWithLineOneStandard)
   WriteFileBytes(file, before);
   f.LoadSetupFile(file);
   EXPECT_EQ(f.AppDir, otherDir);
+  f.SaveSetupAndApply();
   EXPECT_EQ(FileBytes(file), before) << "the program's own file stays as it was";
   EXPECT_EQ(FileBytes(otherDir + u"Setup/Setup.txt"_s), FileBytes(SourceFile("Setup/Standard_Setup.txt")));
 }
@@ -425,7 +439,7 @@ TEST_F(SetupFile, RestStartModeIsReadAsANumberAndAppliedThroughItsSelector) {
     ASSERT_EQ(Load(With({{44, c.value}})), "");
     EXPECT_EQ(f.ComboBox31->Text(), c.text) << c.value.toStdString();
     EXPECT_EQ(f.RestStartMode, c.mode) << c.value.toStdString();
-    EXPECT_EQ(Saved()[43], u"Rastbegin temperaturabhängig;%1"_s.arg(c.mode));
+    EXPECT_EQ(SavedAfterLoad()[43], u"Rastbegin temperaturabhängig;%1"_s.arg(c.mode));
   }
 }
 
@@ -434,7 +448,7 @@ TEST_F(SetupFile, OfSeveralAutostartLinesTheLastWins) {
   EXPECT_FALSE(f.CheckBox38->Checked());
   EXPECT_FALSE(f.CheckBox39->Checked());
   EXPECT_TRUE(f.CheckBox40->Checked());
-  EXPECT_EQ(Saved().mid(37, 3), With({{40, u"1"_s}}).mid(37, 3));
+  EXPECT_EQ(SavedAfterLoad().mid(37, 3), With({{40, u"1"_s}}).mid(37, 3));
   ASSERT_EQ(Load(With({{38, u"1"_s}, {40, u"TRUE"_s}})), "") << "only exactly \"1\" ticks";
   EXPECT_TRUE(f.CheckBox38->Checked());
   EXPECT_FALSE(f.CheckBox40->Checked());
@@ -453,9 +467,9 @@ TEST_F(SetupFile, AShortFileAppliesItsLinesThenFailsWithoutDerivedValues) {
   QStringList lines = With({{24, u"20"_s}, {45, u"Stunden"_s}, {46, u"Minuten"_s}}).mid(0, 46);
   EXPECT_EQ(Load(lines), "Listenindex überschreitet das Maximum (46)");
   EXPECT_EQ(f.ComboBox32->Text(), "Minuten");
-  EXPECT_EQ(f.Setup.PulseOn60, 20) << "the save after line 44 ran";
+  EXPECT_EQ(f.Setup.PulseOn60, 20);
   EXPECT_EQ(f.Setup.CurrentPulseOn, 99);
-  EXPECT_EQ(Saved()[44], "Rastzeiteinheit;Minuten") << "saved before line 45 was read";
+  EXPECT_EQ(FileBytes(file), BytesOf(lines)) << "nothing written, not even the lines before the missing one";
 
   EXPECT_EQ(Load({}), "Listenindex überschreitet das Maximum (0)");
   EXPECT_EQ(ErrorOf([&] { f.LoadSetupFile(k.path("Setup/fehlt.txt")); }), "Datei nicht gefunden");

@@ -1,17 +1,21 @@
-// The end on SIGTERM or SIGINT, raised in this process for real: nobody may be there, so no
+// The end on SIGTERM, SIGINT, SIGHUP or SIGQUIT, raised in this process for real: nobody may be there, so no
 // box opens on the way, every failure goes to standard error and the program still ends with
 // every relay off, its status file rewritten and its log closed.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <map>
 #include <csignal>
+#include <cstring>
 
 #include "kettle.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/termination.h"
 #include "relay/batch_rules.h"
+#include "rest_helpers.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,8 +27,8 @@ void DeliverSignals() {
 }
 
 TEST(EndOnASignal, NothingWaitsForAPersonAndEveryRelayEndsOff) {
-  for (int signal : {SIGTERM, SIGINT}) {
-    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+  for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal));
     Kettle k;
     TForm1& f = *k.form;
     const std::pair<TEdit*, const char*> files[] = {
@@ -79,6 +83,60 @@ TEST(EndOnASignal, NothingWaitsForAPersonAndEveryRelayEndsOff) {
       EXPECT_EQ(status[2], "0\r") << "the heating shown off";
     }
   }
+}
+
+// A handler still runs under a box when the end comes: a timed start has stopped and started
+// the process, and the stirrer's first on file fails with its message open. SIGTERM ends the
+// program under it; when the message returns, the timed start goes no further: nothing is
+// written after the end, to no relay, file or status file.
+TEST(EndOnASignal, AHandlerUnderABoxWritesNothingAfterTheEnd) {
+  Kettle k{Kettle::NoWindow};
+  const QString setup = k.path(u"Setup\\Setup.txt"_s);
+  QByteArray lines = FileBytes(setup);
+  const qsizetype line2 = lines.indexOf("\r\n") + 2, end2 = lines.indexOf("\r\n", line2);
+  lines.replace(lines.lastIndexOf(';', end2) + 1, end2 - lines.lastIndexOf(';', end2) - 1, "BATCH");
+  WriteFileBytes(setup, lines);
+  k.Create(Kettle::Started);
+  TForm1& f = *k.form;
+  SetRest(f, 1, u"65"_s, u"60"_s);
+  SetStirrer(f, 1, u"30"_s, u"30"_s);
+  f.CheckBox32->SetChecked(true);  // "Log schreiben"
+  f.ActualTemperature = 40.0L;
+  const QString stirrerOn = f.Setup.BatchStirrerOnFile;
+  k.launcher.starts = [stirrerOn](const QString& file) { return file != stirrerOn; };
+
+  const TerminationSignals watch([&f] { f.ShutDown(); });
+  ASSERT_TRUE(watch.Catching());
+  std::map<QString, QByteArray> atTheEnd;
+  size_t runsAtTheEnd = 0;
+  const auto dataFiles = [&k] {
+    std::map<QString, QByteArray> files;
+    for (const char* folder : {"Setup", "Display", "Temperatur", "log"})
+      for (const QString& name : QDir(k.path(QString::fromLatin1(folder))).entryList(QDir::Files))
+        files[QString::fromLatin1(folder) + u'/' + name] = FileBytes(k.path(QString::fromLatin1(folder)) + u'/' + name);
+    return files;
+  };
+  k.dialogs.onShow = [&](const DialogRequest& r) {
+    if (r.text != BatchFailureMessage(stirrerOn)) return;
+    std::raise(SIGTERM);
+    DeliverSignals();
+    atTheEnd = dataFiles();
+    runsAtTheEnd = k.launcher.runs.size();
+  };
+  testing::internal::CaptureStderr();
+  f.Timer3->SetInterval(1000);
+  f.Timer3->SetEnabled(true);  // the timed start's last wait runs out
+  k.advance(1s);
+  k.advance(5min);
+  testing::internal::GetCapturedStderr();
+
+  ASSERT_TRUE(Application().Terminated);
+  ASSERT_FALSE(atTheEnd.empty());
+  EXPECT_EQ(k.launcher.runs.size(), runsAtTheEnd);
+  EXPECT_EQ(dataFiles(), atTheEnd);
+  EXPECT_FALSE(f.LogTextFile.IsOpen());
+  for (TTimer* t : {f.Timer1, f.Timer2, f.TimerHSet, f.TimerREin, f.TimerRAus, f.LogTimer, f.GesUpdateTimer})
+    EXPECT_FALSE(t->Enabled()) << t->Name().toStdString();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <fcntl.h>
 #include <unistd.h>
@@ -112,6 +113,44 @@ TEST_F(Startup, TheSetupFileIsRewrittenWithTheLoadedSettings) {
   EXPECT_EQ(f.ComboBox30->Text(), "Stunden");
   EXPECT_EQ(FileBytes(SetupFile()), canonical);
   EXPECT_TRUE(SetupLines()[44].startsWith("Rastzeiteinheit;Stunden\r"));
+}
+
+size_t Renames(const FileCallRecorder& disk) {
+  return size_t(std::count_if(disk.calls.begin(), disk.calls.end(),
+                              [](const std::string& call) { return call.rfind("rename ", 0) == 0; }));
+}
+
+// An autostart box and every later line off the window's defaults: the load itself writes
+// nothing, so no file ever holds the defaults of the lines not read yet; the one save after
+// it writes the result, and a file that holds the result already is not written at all, so
+// a full disk cannot stop the start-up.
+TEST_F(Startup, TheSetupFileIsWrittenOnceAfterTheWholeLoad) {
+  const std::pair<int, QByteArray> brewers[] = {
+      {39, "1"}, {41, "1.5"},     {42, "Pumpe"},   {43, "0.5"},
+      {44, "0"}, {45, "Stunden"}, {46, "Minuten"}, {47, "30\x80\x80\x80Sekunden"}};
+  for (const auto& [line, value] : brewers) SetSetupValue(line, value);
+  const QByteArray canonical = FileBytes(SetupFile());
+  WriteFileBytes(SetupFile(), QByteArray(canonical).replace("\r\n", "\n"));
+  {
+    FileCallRecorder disk;
+    disk.watched = [](const std::string& name) { return name == ".Setup.txt.tmp"; };
+    TForm1& f = Start();
+    EXPECT_EQ(Renames(disk), 1u);
+    EXPECT_TRUE(f.CheckBox39->Checked());
+    EXPECT_EQ(f.ComboBox32->Text(), "Minuten");
+  }
+  EXPECT_EQ(FileBytes(SetupFile()), canonical);
+
+  ProgramFolder full;
+  WriteFileBytes(full.SetupFile(), canonical);
+  FileCallRecorder disk;
+  disk.watched = [](const std::string& name) { return name == ".Setup.txt.tmp"; };
+  disk.failWrites = true;
+  TForm1& f = full.Start();
+  EXPECT_TRUE(full.Boxes().empty());
+  EXPECT_EQ(f.Caption(), "Zymatron V01.52");
+  EXPECT_TRUE(disk.calls.empty());
+  EXPECT_EQ(FileBytes(full.SetupFile()), canonical);
 }
 
 TEST_F(Startup, AnExistingSensorFileIsCutToThePlaceholderInPlace) {

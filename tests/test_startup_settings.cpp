@@ -196,6 +196,17 @@ TEST(SettingsLoad, WithoutAFileTheFirstStartValuesStay) {
   EXPECT_EQ(f.TimedStartLeadTime, "");
 }
 
+// Loaded "if it exists": a folder of that name is passed over as a missing file is.
+TEST(SettingsLoad, AFolderInPlaceOfTheFileIsPassedOverAsAMissingFile) {
+  Kettle k(Kettle::NoWindow);
+  ASSERT_TRUE(QDir().mkdir(k.path("Setup/settings.txt")));
+  k.Create(Kettle::Live);
+  EXPECT_TRUE(k.dialogs.shown.empty());
+  EXPECT_EQ(k.form->Caption(), "Zymatron V01.52");
+  EXPECT_EQ(k.form->RestName[1]->Text(), "Rast 1");
+  EXPECT_TRUE(k.form->Timer1->Enabled());
+}
+
 TEST(SettingsLoad, TheTotalsViewEtaShowsTheEndTimePanel) {
   Kettle k(Kettle::FormOnly);
   QFile file(k.path("Setup/settings.txt"));

@@ -149,6 +149,65 @@ TEST_F(Tick, AWriterThatDoesNotAppendIsStillRead) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// A sensor program gone wrong that writes on without a line end, and one that writes
+// through ">" and so leaves a gap of NUL bytes before each reading: the tick looks only at the
+// end of the file, reports the first as a bad reading, reads the second, and shortens both.
+TEST_F(Tick, AHugeLastLineIsABadReadingAndAReadingAfterAHugeGapCounts) {
+  Sensor("x;55.0\r\n");
+  tick();
+  Sensor(QByteArray(2 * kSensorTailBytes, '7'));
+  tick();
+  const QString cut = QStringLiteral("…") + QString(32, u'7');
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"'" + cut.toStdString() + "' ist kein gültiger Gleitkommawert."});
+  EXPECT_EQ(k.form->ActualTemperature, 55.0L);
+  EXPECT_EQ(SensorBytes(), "\x85" + QByteArray(32, '7') + "\r\n");
+  k.dialogs.shown.clear();
+  tick();
+  EXPECT_EQ(Boxes().size(), 1u) << "still no reading until the sensor writes one";
+
+  k.dialogs.shown.clear();
+  Sensor(QByteArray(2 * kSensorTailBytes, '\0') + "01-01-2000 00:00:00;65.5\r\n");
+  tick();
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(Panel(), QStringLiteral("65.5 °C"));
+  EXPECT_EQ(SensorBytes(), "01-01-2000 00:00:00;65.5\r\n");
+}
+
+// A file of many megabytes is not freed in one tick: each tick cuts a piece off its end and
+// puts the last line back after the rest, until it is short enough to hold that line alone.
+TEST_F(Tick, AHugeFileShrinksByAPiecePerTickAndKeepsItsReading) {
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    QByteArray line;  // as the file keeps it
+    bool reads;
+  };
+  const QByteArray reading = "01-01-2000 00:00:00;65.5";
+  const qint64 huge = kSensorShrinkBytes + 2 * kSensorTailBytes;
+  const std::vector<Case> cases{
+      {"one line without end", QByteArray(huge, '7'), "\x85" + QByteArray(32, '7'), false},
+      {"a gap of NUL bytes", QByteArray(huge, '\0') + reading + "\r\n", reading, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sensor("x;55.0\r\n");
+    tick();
+    k.dialogs.shown.clear();
+    Sensor(c.bytes);
+    for (int n = 1; n <= 2; ++n) {
+      tick();
+      EXPECT_EQ(Panel(), c.reads ? QStringLiteral("65.5 °C") : QStringLiteral("55.0 °C")) << n;
+      EXPECT_EQ(Boxes().size(), c.reads ? 0u : size_t(n)) << n;
+    }
+    // first tick: cut by one piece, the line put back at the end; second: the line alone
+    EXPECT_EQ(SensorBytes(), c.line + "\r\n");
+  }
+  const QByteArray file = QByteArray(huge, '\0') + reading + "\r\n";
+  Sensor(file);
+  tick();
+  EXPECT_EQ(SensorBytes(), file.left(file.size() - kSensorShrinkBytes) + "\r\n" + reading + "\r\n");
+}
+
 TEST_F(Tick, ABadLastLineIsReportedAndChangesNothing) {
   struct Case {
     QByteArray file;

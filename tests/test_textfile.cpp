@@ -2,6 +2,7 @@
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,8 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <functional>
-#include <grp.h>
 #include <optional>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -40,40 +39,6 @@ int IoCodeOf(F&& f) {
     return e.ErrorCode;
   }
   return 0;
-}
-
-// What `body` returns when run by a user who holds no privileges: as is for such a user;
-// for root, in a child process that has dropped to user 65534 (nobody), since root opens
-// every file whatever its permissions. Nothing where root cannot drop.
-std::optional<std::vector<int>> AsUnprivilegedUser(const std::function<std::vector<int>()>& body) {
-  if (::geteuid() != 0) return body();
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return std::nullopt;
-  const pid_t child = ::fork();
-  if (child < 0) {
-    ::close(pipeFds[0]);
-    ::close(pipeFds[1]);
-    return std::nullopt;
-  }
-  if (child == 0) {
-    ::close(pipeFds[0]);
-    const uid_t nobody = 65534;
-    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0 || ::geteuid() != nobody)
-      ::_exit(1);
-    for (int value : body())
-      if (::write(pipeFds[1], &value, sizeof value) != static_cast<ssize_t>(sizeof value)) ::_exit(1);
-    ::_exit(0);  // no exit handlers: they belong to the parent
-  }
-  ::close(pipeFds[1]);
-  std::vector<int> values;
-  int value;
-  while (::read(pipeFds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) values.push_back(value);
-  ::close(pipeFds[0]);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return values;
 }
 
 class TextFileTest : public ::testing::Test {
@@ -252,12 +217,13 @@ TEST_F(TextFileTest, AccessDeniedIsCode5) {
   // Only the file is locked: the folder may be entered by anybody.
   QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                         QFileDevice::ExeGroup | QFileDevice::ExeOther);
-  const std::optional<std::vector<int>> codes = AsUnprivilegedUser([&] {
+  const std::optional<QByteArray> codes = AsUnprivilegedUser([&] {
     file.AssignFile(Path("locked.txt"));
-    return std::vector<int>{IoCodeOf([&] { file.Reset(); }), IoCodeOf([&] { file.Rewrite(); })};
+    return QByteArray::number(IoCodeOf([&] { file.Reset(); })) + ' ' +
+           QByteArray::number(IoCodeOf([&] { file.Rewrite(); }));
   });
   if (!codes) GTEST_SKIP() << "root reads every file, and this root cannot become user 65534";
-  EXPECT_EQ(*codes, (std::vector<int>{5, 5})) << "read, create";
+  EXPECT_EQ(*codes, "5 5") << "read, create";
 }
 
 TEST_F(TextFileTest, WrongModeAndClosedFileCodes) {

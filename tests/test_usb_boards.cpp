@@ -2,7 +2,11 @@
 // board through the real serial port class on a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
 #include <termios.h>
 
 #include "kettle.h"
@@ -376,6 +380,137 @@ TEST_F(Kmtronic, AFailedConnectConfigurationOrSendShowsErrAndStillSendsAllAndClo
     EXPECT_EQ(serial.calls, expected);
   }
   f.platform.serial = &k.serial;
+}
+
+// A port that stops taking bytes: the update gives up within its time limit, and the close
+// does not wait for what is still queued. Once the line reads again the next update goes through.
+TEST(SerialTimeLimit, APortThatTakesNothingTimesOutAndClosesAtOnce) {
+  PseudoTerminal board;
+  ASSERT_TRUE(board.ok());
+  board.StopReading();
+  TBlockSerial port(std::chrono::milliseconds(200));
+  QElapsedTimer elapsed;
+  elapsed.start();
+  port.Connect(board.path());
+  port.Config(9600, 8, 'N', 0, false, false);
+  EXPECT_EQ(port.LastError(), 0);
+  port.SendString(QByteArray::fromHex("FF0101"));
+  EXPECT_EQ(port.LastError(), ETIMEDOUT);
+  port.SendString(QByteArray::fromHex("FF0200"));
+  EXPECT_EQ(port.LastError(), ETIMEDOUT) << "the rest of a timed-out update is dropped";
+  port.CloseSocket();
+  EXPECT_EQ(port.LastError(), ETIMEDOUT);
+  EXPECT_LT(elapsed.elapsed(), 5000) << "the update and its close end within the limit";
+
+  board.ReadAgain();
+  port.Connect(board.path());
+  port.Config(9600, 8, 'N', 0, false, false);
+  port.SendString(QByteArray::fromHex("FF0101"));
+  port.CloseSocket();
+  EXPECT_EQ(port.LastError(), 0);
+  EXPECT_EQ(board.Read(3).toHex(' '), "ff 01 01");
+}
+
+// A serial port that counts the updates that reach it.
+class CountingSerial : public SerialPort {
+public:
+  explicit CountingSerial(SerialPort& inner) : inner_(inner) {}
+  void Connect(const QString& name) override {
+    ++connects;
+    inner_.Connect(name);
+  }
+  void Config(int baud, int bits, char parity, int stop, bool sw, bool hw) override {
+    inner_.Config(baud, bits, parity, stop, sw, hw);
+  }
+  void SendString(const QByteArray& bytes) override { inner_.SendString(bytes); }
+  void CloseSocket() override { inner_.CloseSocket(); }
+  int LastError() const override { return inner_.LastError(); }
+  int connects = 0;
+
+private:
+  SerialPort& inner_;
+};
+
+// After a time-out the writes of the outputs show "Err" at once, without waiting for the port
+// again; the five-second resend tries it, and once the board reads again it is back.
+TEST_F(Kmtronic, AfterATimeOutOnlyTheResendWaitsForThePortAgain) {
+  ASSERT_TRUE(board.ok());
+  TBlockSerial quick(std::chrono::milliseconds(200));
+  CountingSerial serial(quick);
+  f.platform.serial = &serial;
+  f.USB_Update_Tmr->SetEnabled(true);
+  board.StopReading();
+  f.Outputs.HeatingOut = 1;
+  f.WriteOutputs();
+  EXPECT_EQ(f.Edit51->Text(), "Err");
+  EXPECT_EQ(serial.connects, 1);
+
+  for (int i = 0; i < 3; ++i) {
+    f.Edit51->SetText(u"x"_s);
+    f.WriteOutputs();
+    EXPECT_EQ(f.Edit51->Text(), "Err");
+  }
+  EXPECT_EQ(serial.connects, 1) << "no write waits for the timed-out port";
+
+  k.advance(5s);
+  EXPECT_EQ(serial.connects, 2) << "the resend tries it";
+  EXPECT_EQ(f.Edit51->Text(), "Err");
+
+  board.ReadAgain();
+  k.advance(5s);
+  EXPECT_EQ(serial.connects, 3);
+  EXPECT_EQ(f.Edit51->Text(), board.path());
+  EXPECT_EQ(board.Read(12).toHex(' '), QByteArray::fromHex("FF0200FF0101FF0400FF0300").toHex(' '));
+  f.WriteOutputs();
+  EXPECT_EQ(serial.connects, 4) << "the writes reach the port again";
+  f.platform.serial = &k.serial;
+}
+
+// The built program with its KMTronic board on a line that takes no bytes: the temperature
+// tick and the status file go on, and a termination signal still ends it.
+TEST(KmtronicThatStopsReading, TheProgramGoesOnAndEndsOnASignal) {
+  PseudoTerminal board;
+  ASSERT_TRUE(board.ok());
+  board.StopReading();
+  QTemporaryDir dir;
+  const QString folder = MakeProgramFolder(dir.path());
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ZYMATRON_PROGRAM_DIR "/Zymatron"), folder + "Zymatron"));
+  QFile setup(folder + "Setup/Setup.txt");
+  ASSERT_TRUE(setup.open(QIODevice::ReadOnly));
+  QList<QByteArray> lines = setup.readAll().split('\n');
+  setup.close();
+  lines[7] = "USB-Karten-Typ \"Denkovi\" oder \"KMTronic\";KMTronic\r";
+  lines[9] = "USB-Port;" + board.path().toLocal8Bit() + '\r';
+  WriteFileBytes(folder + "Setup/Setup.txt", lines.join('\n'));
+  const QString sensor = folder + "Temperatur/log.txt", status = folder + "Display/display.txt";
+
+  QProcess program;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+  program.setProcessEnvironment(env);
+  program.start(folder + "Zymatron", {});
+  ASSERT_TRUE(program.waitForStarted(10000));
+  const auto shows = [&](const QByteArray& reading) {
+    if (!reading.isEmpty()) WriteFileBytes(sensor, "01-01-2000 00:00:00;" + reading + "\r\n");
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 15000 && program.state() == QProcess::Running) {
+      if (FileBytes(status).startsWith(reading.isEmpty() ? "21.0\r\n" : reading + "\r\n")) return true;
+      program.waitForFinished(50);
+    }
+    return false;
+  };
+  ASSERT_TRUE(shows({})) << "start-up ends: " << program.readAllStandardError().toStdString();
+  EXPECT_TRUE(shows("30.0"));
+  EXPECT_TRUE(shows("40.0")) << "the temperature tick goes on";
+  ASSERT_EQ(program.state(), QProcess::Running);
+  QElapsedTimer ending;
+  ending.start();
+  ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+  EXPECT_TRUE(program.waitForFinished(5000)) << "still running 5 s after SIGTERM";
+  EXPECT_LT(ending.elapsed(), 5000);
+  if (program.state() != QProcess::NotRunning) program.kill();
+  EXPECT_TRUE(FileBytes(status).endsWith("inaktiv\r\n"));
 }
 
 }  // namespace

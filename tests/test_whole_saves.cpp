@@ -8,10 +8,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "file_calls.h"
 #include "kettle.h"
+#include "unprivileged.h"
 
 namespace {
 
@@ -62,13 +64,14 @@ TEST(WholeSaves, AFailureAtAnyStepLeavesTheOldFileByteForByte) {
       ASSERT_TRUE(k.dialogs.ErrorBoxTexts().empty());
       const QByteArray old = FileBytes(target);
       k.form->RestName[1]->SetText("Geändert");
+      k.dialogs.shown.clear();
       {
         FileCallRecorder disk;
         disk.watched = [&](const std::string& name) { return name == Hidden(save); };
         fault.arm(disk);
         save.run(k);
       }
-      EXPECT_EQ(k.dialogs.ErrorBoxTexts(), std::vector<QString>{"Zu wenig Speicherplatz."});
+      EXPECT_EQ(k.dialogs.Texts(), std::vector<QString>{"Zu wenig Speicherplatz."}) << "nothing said of replacing it";
       EXPECT_EQ(FileBytes(target), old);
       EXPECT_EQ(Leftovers(k, save), QStringList());
       EXPECT_FALSE(k.form->WorkTextFile.IsOpen());
@@ -106,13 +109,83 @@ TEST(WholeSaves, AStaleHiddenFileGoesAtTheNextSaveAndATargetThatMayNotBeWrittenS
     EXPECT_FALSE(QFile::exists(stale));
     EXPECT_TRUE(k.dialogs.ErrorBoxTexts().empty());
 
-    if (::geteuid() == 0) continue;  // root writes read-only files
     const QByteArray old = FileBytes(target);
     QFile::setPermissions(target, QFileDevice::ReadOwner);
-    save.run(k);
-    EXPECT_EQ(k.dialogs.ErrorBoxTexts(), std::vector<QString>{"Dateizugriff verweigert."});
+    // Only the file is locked: anybody may enter the folders.
+    QFile::setPermissions(k.dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                            QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    const std::optional<QByteArray> boxes = AsUnprivilegedUser([&] {
+      save.run(k);
+      QByteArray texts;
+      for (const QString& box : k.dialogs.ErrorBoxTexts()) texts += box.toUtf8() + '\n';
+      return texts;
+    });
+    if (!boxes) GTEST_SKIP() << "root writes read-only files, and this root cannot become user 65534";
+    EXPECT_EQ(*boxes, "Dateizugriff verweigert.\n");
     EXPECT_EQ(FileBytes(target), old);
     EXPECT_EQ(Leftovers(k, save), QStringList());
+  }
+}
+
+struct stat StatOf(const QString& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+  return st;
+}
+
+// A group other than our own that this process may give a file: any group for root, else one
+// of the user's other groups.
+std::optional<gid_t> AnotherGroup() {
+  if (::geteuid() == 0) return gid_t(65534) == ::getegid() ? gid_t(100) : gid_t(65534);
+  gid_t groups[256];
+  const int n = ::getgroups(256, groups);
+  for (int i = 0; i < n; ++i)
+    if (groups[i] != ::getegid()) return groups[i];
+  return std::nullopt;
+}
+
+// The file kept in a folder shared with others and linked into the program folder, readable
+// and writable by its group: a save writes the new content into that file, through the link.
+TEST(WholeSaves, ASaveThroughALinkReplacesItsTargetAndKeepsModeAndGroup) {
+  const std::optional<gid_t> group = AnotherGroup();
+  for (const Save& save : Saves()) {
+    for (const bool relative : {false, true}) {
+      SCOPED_TRACE(std::string(save.what) + (relative ? ", relative link" : ", absolute link"));
+      Kettle k;
+      const QString link = k.path(QString(save.folder) + "/" + save.file);
+      save.run(k);
+      const QByteArray old = FileBytes(link);
+      const QString shared = k.path("Geteilt");
+      ASSERT_TRUE(QDir().mkpath(shared));
+      const QString target = shared + "/" + save.file;
+      ASSERT_TRUE(QFile::rename(link, target));
+      const QString linkText = relative ? QStringLiteral("../Geteilt/") + save.file : target;
+      ASSERT_EQ(::symlink(QFile::encodeName(linkText).constData(), QFile::encodeName(link).constData()), 0);
+      ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0664), 0);
+      if (group) {
+        ASSERT_EQ(::chown(QFile::encodeName(target).constData(), uid_t(-1), *group), 0);
+      }
+      const QString staleBesideTarget = shared + "/" + QString::fromStdString(Hidden(save));
+      WriteFileBytes(staleBesideTarget, "left by a save that was cut off");
+
+      k.form->RestName[1]->SetText("Geändert");
+      save.run(k);
+      EXPECT_TRUE(k.dialogs.ErrorBoxTexts().empty());
+      char stored[4096] = {};
+      ASSERT_GT(::readlink(QFile::encodeName(link).constData(), stored, sizeof stored - 1), 0);
+      EXPECT_EQ(QString::fromUtf8(stored), linkText) << "the link itself is untouched";
+      const QByteArray now = FileBytes(target);
+      EXPECT_NE(now, old);
+      EXPECT_EQ(FileBytes(link), now);
+      const struct stat st = StatOf(target);
+      EXPECT_EQ(st.st_mode & 07777, 0664u);
+      if (group) {
+        EXPECT_EQ(st.st_gid, *group);
+      }
+      EXPECT_FALSE(QFile::exists(staleBesideTarget));
+      EXPECT_EQ(Leftovers(k, save), QStringList());
+      EXPECT_EQ(QDir(shared).entryList(QDir::Files | QDir::Hidden), QStringList{save.file});
+    }
   }
 }
 

@@ -18,7 +18,6 @@ seeds=()
 case "$target" in
   setup_file) seeds+=(data/Setup) ;;
   settings_round_trip) seeds+=(data/Rezepte) ;;
-  log_view) seeds+=(data/log) ;;
 esac
 [ -d "tests/fuzz/corpus/$target" ] && seeds+=("tests/fuzz/corpus/$target")
 

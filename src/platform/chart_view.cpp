@@ -278,7 +278,10 @@ void TChartView::ResetPan() {
   y_->setTickInterval(step);
   const QString format = QStringLiteral("%.%1f").arg(decimals);
   if (y_->labelFormat() != format) y_->setLabelFormat(format);  // a new format lays the labels out anew
+  y_->setLabelsVisible(!Cleared());
 }
+
+bool TChartView::Cleared() const { return model_.Series.empty() || model_.Series[0]->Points().empty(); }
 
 void TChartView::PlaceLegend() {
   QChart* c = chart();
@@ -359,8 +362,7 @@ void TChartView::PlaceTimeLabels() {
   const double span = x_->max() - x_->min();
   for (size_t i = 0; i < timeLabels_.size(); ++i) {
     QGraphicsSimpleTextItem* label = timeLabels_[i];
-    // a cleared temperature chart names no times: they would be those of an earlier log
-    label->setVisible(i < ticks_.size() && span > 0 && !model_.Series.empty() && !model_.Series[0]->Points().empty());
+    label->setVisible(i < ticks_.size() && span > 0 && !Cleared());
     if (!label->isVisible()) continue;
     label->setText(TimeText(ticks_[i]));
     const QRectF box = label->boundingRect();

@@ -73,6 +73,8 @@ private:
   void PlaceTimeGrid();
   void PlaceTimeLabels();
   void PlaceLegend();
+  // A temperature chart without points: its scales would name an earlier log.
+  bool Cleared() const;
   const TChart& model_;
   Kind kind_;
   QGraphicsRectItem* frame_ = nullptr;

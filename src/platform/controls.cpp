@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStringEncoder>
+#include <QValidator>
+#include <limits>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,6 +21,25 @@ namespace {
 void Run(const TNotifyEvent& h) {
   if (h) Dispatch(h);
 }
+
+// What a field holds goes into Windows-1252 files: a character they cannot hold is not taken,
+// so that what the field shows is what is saved.
+class Cp1252Validator : public QValidator {
+public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    QStringEncoder encoder("windows-1252");
+    [[maybe_unused]] const QByteArray bytes = encoder.encode(input);
+    return encoder.hasError() ? Invalid : Acceptable;
+  }
+};
+
+// Every text field of the window takes any length (Qt's default cuts at 32,767) and only what
+// the files can hold.
+void PrepareTextField(QLineEdit* field) {
+  field->setMaxLength(std::numeric_limits<int>::max());
+  field->setValidator(new Cp1252Validator(field));
+}
 // Focus that leaves for another control of the same window; not a switch to another
 // window, nor a popup (a combo box list, a menu).
 bool LeavesForControl(QFocusEvent* e) {
@@ -27,6 +49,7 @@ bool LeavesForControl(QFocusEvent* e) {
 
 // ---- TEdit
 TEdit::TEdit(QWidget* parent, const QString& text) : TControl(parent) {
+  PrepareTextField(this);
   SetText(text);
   connect(this, &QLineEdit::textEdited, this, [this] { Run(OnChange); });
 }
@@ -62,10 +85,18 @@ TComboBox::TComboBox(QWidget* parent, const QStringList& items, const QString& t
   setInsertPolicy(QComboBox::NoInsert);
   // No inline completion: the box must show the very text the handlers compared.
   setCompleter(nullptr);
+  PrepareTextField(lineEdit());
   addItems(items);
   SetText(text);
-  connect(lineEdit(), &QLineEdit::textEdited, this, [this] { Run(OnChange); });
-  connect(this, &QComboBox::activated, this, [this] { Run(OnChange); });
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+    if (applyWhenComplete_)
+      typed_ = true;
+    else
+      Run(OnChange);
+  });
+  connect(this, &QComboBox::activated, this, [this] { Apply(); });
+  // After the box's own handling, which picks a matching item and so has applied it already.
+  connect(lineEdit(), &QLineEdit::returnPressed, this, [this] { PressEnter(); });
 }
 
 void TComboBox::SetText(const QString& t) {
@@ -74,6 +105,14 @@ void TComboBox::SetText(const QString& t) {
   const int i = findText(t, Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (i >= 0) setCurrentIndex(i);
   setEditText(t);
+  applied_ = t;
+  typed_ = false;
+}
+
+void TComboBox::Apply() {
+  applied_ = Text();
+  typed_ = false;
+  Run(OnChange);
 }
 
 QStringList TComboBox::Items() const {
@@ -93,15 +132,33 @@ void TComboBox::SetItems(const QStringList& items) {
 int TComboBox::ItemIndex() const { return findText(Text(), Qt::MatchExactly | Qt::MatchCaseSensitive); }
 
 void TComboBox::UserType(const QString& t) {
+  const QString applied = applied_;
   SetText(t);
+  if (applyWhenComplete_) {
+    applied_ = applied;
+    typed_ = true;
+    return;
+  }
   Run(OnChange);
 }
 
-void TComboBox::UserPick(const QString& item) { UserType(item); }
+void TComboBox::UserPick(const QString& item) {
+  SetText(item);
+  Run(OnChange);
+}
+
+void TComboBox::PressEnter() {
+  if (typed_) Apply();
+}
+
+void TComboBox::Leave() {
+  if (typed_) Apply();
+  Run(OnExit);
+}
 
 void TComboBox::focusOutEvent(QFocusEvent* e) {
   QComboBox::focusOutEvent(e);
-  if (LeavesForControl(e)) Run(OnExit);
+  if (LeavesForControl(e)) Leave();
 }
 
 // ---- TCheckBox
@@ -152,6 +209,12 @@ TButton::TButton(QWidget* parent, const QString& caption) : TControl(parent) {
   connect(this, &QPushButton::clicked, this, [this] { Run(OnClick); });
 }
 
+void TButton::LoadGlyphFromFile(const QString& realPath) {
+  const QPixmap glyph = QPixmap::fromImage(ReadPicture(realPath));
+  setIcon(glyph);
+  setIconSize(glyph.size());
+}
+
 void TButton::Click() {
   if (!isEnabled() || isHidden()) return;
   Run(OnClick);
@@ -193,12 +256,7 @@ TImage::TImage(QWidget* parent, bool stretch) : TControl(parent), stretch_(stret
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void TImage::LoadFromFile(const QString& realPath) {
-  // The same file unchanged since it was decoded is not decoded again; a file that went
-  // missing still fails.
-  const QFileInfo info(realPath);
-  const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
-  if (realPath == file_ && modified.isValid() && modified == modified_ && info.size() == size_) return;
+QImage ReadPicture(const QString& realPath) {
   QByteArray bytes;
   try {
     bytes = LoadFileBytes(realPath);  // never a pipe, which would hold the window
@@ -208,6 +266,16 @@ void TImage::LoadFromFile(const QString& realPath) {
   QImageReader reader(&buffer);
   const QImage image = reader.read();
   if (image.isNull()) throw Exception(QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(realPath));
+  return image;
+}
+
+void TImage::LoadFromFile(const QString& realPath) {
+  // The same file unchanged since it was decoded is not decoded again; a file that went
+  // missing still fails.
+  const QFileInfo info(realPath);
+  const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+  if (realPath == file_ && modified.isValid() && modified == modified_ && info.size() == size_) return;
+  const QImage image = ReadPicture(realPath);
   file_ = realPath;
   modified_ = modified;
   size_ = info.size();
@@ -279,21 +347,36 @@ void TGauge::SetBackColor(const QColor& c) {
 // ---- TTabSheet
 bool TTabSheet::TabVisible() const { return !pageControl_ || pageControl_->isTabVisible(pageControl_->indexOf(this)); }
 
+// A hidden page is also a disabled one, so that no key (Ctrl+Tab, Ctrl+PgDn, the arrows on the
+// tab row) steps onto it.
 void TTabSheet::SetTabVisible(bool v) {
   if (!pageControl_) return;
   QSignalBlocker block(pageControl_);
-  pageControl_->setTabVisible(pageControl_->indexOf(this), v);
+  const int index = pageControl_->indexOf(this);
+  pageControl_->setTabEnabled(index, v);
+  pageControl_->setTabVisible(index, v);
+  pageControl_->shown_ = pageControl_->currentIndex();  // Qt leaves a page it hid for another
 }
 
 // ---- TPageControl
 TPageControl::TPageControl(QWidget* parent) : TControl(parent) {
-  connect(this, &QTabWidget::currentChanged, this, [this] { Run(OnChange); });
+  connect(this, &QTabWidget::currentChanged, this, [this](int index) {
+    // Whatever way Qt takes onto a hidden page, it is stepped back at once and counts as no change.
+    if (index >= 0 && !isTabVisible(index)) {
+      QSignalBlocker block(this);
+      setCurrentIndex(shown_);
+      return;
+    }
+    shown_ = index;
+    Run(OnChange);
+  });
 }
 
 void TPageControl::AddPage(TTabSheet* page) {
   QSignalBlocker block(this);
   page->pageControl_ = this;
   addTab(page, page->Caption());
+  shown_ = currentIndex();
 }
 
 TTabSheet* TPageControl::ActivePage() const { return static_cast<TTabSheet*>(currentWidget()); }
@@ -301,6 +384,7 @@ TTabSheet* TPageControl::ActivePage() const { return static_cast<TTabSheet*>(cur
 void TPageControl::SetActivePage(TTabSheet* page) {
   QSignalBlocker block(this);
   setCurrentWidget(page);
+  shown_ = currentIndex();
 }
 
 void TPageControl::UserSelect(TTabSheet* page) {

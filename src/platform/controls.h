@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QDateTime>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -87,11 +88,25 @@ public:
   int ItemIndex() const;
   TNotifyEvent OnChange;
   TNotifyEvent OnExit;
+  // For a box whose every change reaches a device (a port, a device index, a data line): a
+  // typed text takes effect only once it is complete, when focus leaves the box or Enter is
+  // pressed; a pick takes effect at once. Until then the keystrokes run nothing.
+  void SetApplyWhenComplete(bool on) { applyWhenComplete_ = on; }
+  // The text in effect: the one shown, or for a box of the kind above the one last applied.
+  QString AppliedText() const { return applyWhenComplete_ ? applied_ : Text(); }
   void UserType(const QString& t);
   void UserPick(const QString& item);
+  void Leave();       // focus leaves the box for another control of the window
+  void PressEnter();  // Enter in the box's text
 
 protected:
   void focusOutEvent(QFocusEvent* e) override;
+
+private:
+  void Apply();
+  bool applyWhenComplete_ = false;
+  bool typed_ = false;  // typed since the text last took effect
+  QString applied_;
 };
 
 class TCheckBox : public TControl<QCheckBox> {
@@ -115,12 +130,18 @@ private:
   QColor color_ = clBtnFace;
 };
 
+// A BMP or JPEG picture file, read as data files are read: a pipe, a device or a folder in its
+// place is refused, never waited on. One that cannot be read raises the window's error for it.
+QImage ReadPicture(const QString& realPath);
+
 class TButton : public TControl<QPushButton> {
   Q_OBJECT
 public:
   TButton(QWidget* parent, const QString& caption = {});
   QString Caption() const { return text(); }
   void SetCaption(const QString& c) { setText(c); }
+  // The picture on the button, shown at its own size; errors as ReadPicture.
+  void LoadGlyphFromFile(const QString& realPath);
   TNotifyEvent OnClick;
   void Click();  // as a brewer's click: nothing when disabled or hidden
 };
@@ -234,6 +255,8 @@ private:
 
 class TPageControl : public TControl<QTabWidget> {
   Q_OBJECT
+  friend class TTabSheet;
+
 public:
   explicit TPageControl(QWidget* parent);
   void AddPage(TTabSheet* page);
@@ -242,4 +265,7 @@ public:
   void SetActivePage(TTabSheet* page);  // runs no handler
   TNotifyEvent OnChange;
   void UserSelect(TTabSheet* page);  // as a brewer's click on the tab
+
+private:
+  int shown_ = -1;  // the page last shown, where a step onto a hidden one goes back to
 };

@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include "platform/application.h"
+#include "platform/errors.h"
 
 #include <cstdio>
 
@@ -81,7 +82,11 @@ DialogRequest BuildMessageDlg(const QString& msg, TMsgDlgType type, const TMsgDl
 // goes to standard error and the dialog answers as its close box.
 static int Show(const DialogRequest& r) {
   const TApplication& a = Application();
-  if (!a.Terminated && !a.Unattended) return a.Dialogs->Show(r);
+  if (!a.Terminated && !a.Unattended) {
+    const int result = a.Dialogs->Show(r);
+    if (a.Terminated) throw EAbort();  // the end came while the box was open
+    return result;
+  }
   QString text = r.text;
   text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
   std::fprintf(stderr, "%s: %s\n", r.title.toLocal8Bit().constData(), text.toLocal8Bit().constData());

@@ -39,6 +39,8 @@ std::optional<QString> RunCatching(const std::function<void()>& handler) {
   } guard;
   try {
     handler();
+  } catch (const EAbort&) {
+    return std::nullopt;
   } catch (const Exception& e) {
     return e.Message();
   } catch (const std::exception& e) {
@@ -49,7 +51,9 @@ std::optional<QString> RunCatching(const std::function<void()>& handler) {
 
 void ReportErrors(const std::optional<QString>& error) {
   if (error) Report(*error);
-  if (depth == 0)
+  // A timer that runs under an open box leaves the waiting errors to the box's own handler,
+  // which shows them one after the other once the box is closed.
+  if (depth == 0 && !boxOpen)
     while (!deferred.isEmpty()) Report(deferred.takeFirst());
 }
 

@@ -57,3 +57,8 @@ public:
     return EListError(QStringLiteral("Listenindex überschreitet das Maximum (%1)").arg(index));
   }
 };
+
+// Thrown by a modal dialog that returns after the program's end was decided: the handler that
+// opened it stops there, silently, so that nothing it would do next reaches a relay or a file.
+// Not an Exception, so that no handler's own error handling takes it for a failure to report.
+struct EAbort {};

@@ -14,6 +14,7 @@
 
 #include "platform/application.h"
 #include "platform/dispatch.h"
+#include "platform/errors.h"
 
 QStringList QtNameFilters(const QString& filter) {
   const QStringList parts = filter.split(u'|');
@@ -124,9 +125,13 @@ void TCommonDialog::MoveTo(int x, int y) {
 
 std::optional<QString> TCommonDialog::Run(const FileDialogs::Request& request) {
   if (!service_) return std::nullopt;
-  return service_->Execute(request, [this] {
+  const bool endedBefore = Application().Terminated;
+  std::optional<QString> chosen = service_->Execute(request, [this] {
     if (OnShow) Dispatch(OnShow);
   });
+  // The end came while the dialog was open: nothing chosen in it is saved or loaded.
+  if (Application().Terminated && !endedBefore) throw EAbort();
+  return chosen;
 }
 
 bool TOpenDialog::Execute() {

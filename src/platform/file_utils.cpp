@@ -11,6 +11,8 @@ bool PathExists(const QString& realPath) { return QFileInfo::exists(realPath); }
 
 bool FileExists(const QString& realPath) { return QFileInfo(realPath).isFile(); }
 
+bool DirectoryExists(const QString& realPath) { return QFileInfo(realPath).isDir(); }
+
 bool DeleteFile(const QString& realPath) { return QFile::remove(realPath); }
 
 namespace {

@@ -10,6 +10,8 @@
 bool PathExists(const QString& realPath);
 // A regular file sits at the path (or a link to one); a folder or a pipe is none.
 bool FileExists(const QString& realPath);
+// A folder sits at the path (or a link to one).
+bool DirectoryExists(const QString& realPath);
 // Removes the file; false when there was none or it could not be removed.
 bool DeleteFile(const QString& realPath);
 

@@ -18,6 +18,9 @@ int LibFtdi::Open(int deviceIndex, TFtHandle& handle) {
   if (deviceIndex < 0) return ftDeviceNotFound;
   ftdi_context* ctx = ftdi_new();
   if (!ctx) return ftInsufficientResources;
+  // A board that stops answering ends the update at the first transfer that times out,
+  // instead of after libftdi's 5 s for each.
+  ctx->usb_read_timeout = ctx->usb_write_timeout = 500;
   // Vendor and product 0: every FTDI chip libftdi knows, counted in bus order.
   ftdi_device_list* list = nullptr;
   int status = ftdi_usb_find_all(ctx, &list, 0, 0) < 0 ? ftIoError : ftDeviceNotFound;

@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <linux/ppdev.h>
@@ -15,7 +17,8 @@
 #endif
 
 std::optional<QString> ParportDeviceFor(uint16_t port, const QString& procRoot, const QString& devRoot) {
-  static const QRegularExpression name(QStringLiteral("^parport[0-9]+$"));
+  // Never destroyed: the last write of the relays can come from an exit handler.
+  static const QRegularExpression& name = *new QRegularExpression(QStringLiteral("^parport[0-9]+$"));
   const QStringList folders = QDir(procRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
   for (const QString& folder : folders) {
     if (!name.match(folder).hasMatch()) continue;
@@ -32,7 +35,26 @@ std::optional<QString> ParportDeviceFor(uint16_t port, const QString& procRoot, 
 int SystemParallelPortDriver::Open(const QString& device) {
   return ::open(QFile::encodeName(device).constData(), O_RDWR | O_CLOEXEC);
 }
-bool SystemParallelPortDriver::Claim(int fd) { return ::ioctl(fd, PPCLAIM) == 0; }
+bool WithTimeLimit(std::chrono::milliseconds limit, const std::function<bool()>& call) {
+  struct sigaction interrupt {
+  }, former{};
+  interrupt.sa_handler = [](int) {};
+  sigemptyset(&interrupt.sa_mask);
+  interrupt.sa_flags = 0;  // no restart: the blocked call returns
+  ::sigaction(SIGALRM, &interrupt, &former);
+  const auto us = std::chrono::duration_cast<std::chrono::microseconds>(limit).count();
+  itimerval timer{{0, 0}, {static_cast<time_t>(us / 1000000), static_cast<suseconds_t>(us % 1000000)}};
+  ::setitimer(ITIMER_REAL, &timer, nullptr);
+  const bool result = call();
+  timer = {};
+  ::setitimer(ITIMER_REAL, &timer, nullptr);
+  ::sigaction(SIGALRM, &former, nullptr);
+  return result;
+}
+
+bool SystemParallelPortDriver::Claim(int fd) {
+  return WithTimeLimit(std::chrono::seconds(1), [fd] { return ::ioctl(fd, PPCLAIM) == 0; });
+}
 bool SystemParallelPortDriver::Release(int fd) { return ::ioctl(fd, PPRELEASE) == 0; }
 bool SystemParallelPortDriver::WriteData(int fd, uint8_t value) {
   unsigned char data = value;

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 // Writes one byte to an I/O port address, the parallel port's data register; true when the
@@ -18,6 +20,10 @@ std::optional<QString> ParportDeviceFor(uint16_t port,
                                         const QString& procRoot = QStringLiteral("/proc/sys/dev/parport"),
                                         const QString& devRoot = QStringLiteral("/dev"));
 
+// Runs `call` with a limit on its real time: a system call that blocks in it longer is
+// interrupted (it fails with EINTR). The interruption is SIGALRM, which nothing else here uses.
+bool WithTimeLimit(std::chrono::milliseconds limit, const std::function<bool()>& call);
+
 // What the port writer asks of the system: the ppdev device calls and, where no device
 // serves the port, the raw I/O port write.
 class ParallelPortDriver {
@@ -31,7 +37,8 @@ public:
   virtual bool RawOut(uint16_t port, uint8_t value) = 0;  // ioperm + outb
 };
 
-// open, ioctl (PPCLAIM, PPRELEASE, PPWDATA), and ioperm + outb on x86.
+// open, ioctl (PPCLAIM, PPRELEASE, PPWDATA), and ioperm + outb on x86. The claim waits for a
+// port another driver holds (a printer driver, say) at most a second.
 class SystemParallelPortDriver : public ParallelPortDriver {
 public:
   int Open(const QString& device) override;

@@ -1,16 +1,20 @@
 #include "platform/serial.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 std::optional<QString> SerialDeviceFor(const QString& portName) {
-  static const QRegularExpression com(QStringLiteral("^COM([1-9][0-9]{0,2})$"),
-                                      QRegularExpression::CaseInsensitiveOption);
+  // Never destroyed: the last write of the relays can come from an exit handler.
+  static const QRegularExpression& com =
+      *new QRegularExpression(QStringLiteral("^COM([1-9][0-9]{0,2})$"), QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch m = com.match(portName);
   if (m.hasMatch()) {
     const int n = m.captured(1).toInt();
@@ -22,13 +26,16 @@ std::optional<QString> SerialDeviceFor(const QString& portName) {
 }
 
 bool IsSerialTerminalPath(const QString& resolvedPath) {
-  static const QRegularExpression tty(QStringLiteral("^/dev/(tty(S|USB|ACM|AMA)[0-9]+|pts/[0-9]+)$"));
+  static const QRegularExpression& tty =
+      *new QRegularExpression(QStringLiteral("^/dev/(tty(S|USB|ACM|AMA)[0-9]+|pts/[0-9]+)$"));
   return tty.match(resolvedPath).hasMatch();
 }
 
 void TBlockSerial::Connect(const QString& portName) {
   CloseSocket();
   lastError_ = 0;
+  timedOut_ = false;
+  deadline_ = std::chrono::steady_clock::now() + timeLimit_;
   const std::optional<QString> device = SerialDeviceFor(portName);
   if (!device) {
     lastError_ = ENODEV;
@@ -43,19 +50,28 @@ void TBlockSerial::Connect(const QString& portName) {
     lastError_ = ENODEV;
     return;
   }
-  // Non-blocking only for the open: a port without carrier would block it.
+  // Non-blocking: a port without carrier would block the open, a full one every write.
   const int fd = ::open(resolved, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     lastError_ = errno;
     return;
   }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (!::isatty(fd) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    lastError_ = ::isatty(fd) ? errno : ENOTTY;
+  if (!::isatty(fd)) {
+    lastError_ = ENOTTY;
     ::close(fd);
     return;
   }
   fd_ = fd;
+}
+
+int TBlockSerial::MillisecondsLeft() const {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+}
+
+void TBlockSerial::TimeOut() {
+  timedOut_ = true;
+  lastError_ = ETIMEDOUT;
 }
 
 void TBlockSerial::Config(int baudRate, int dataBits, char parity, int stopBits, bool softwareFlow, bool hardwareFlow) {
@@ -109,11 +125,24 @@ void TBlockSerial::SendString(const QByteArray& bytes) {
     lastError_ = EBADF;
     return;
   }
+  if (timedOut_) {
+    lastError_ = ETIMEDOUT;
+    return;
+  }
   lastError_ = 0;
   qsizetype sent = 0;
   while (sent < bytes.size()) {
     const ssize_t n = ::write(fd_, bytes.constData() + sent, static_cast<size_t>(bytes.size() - sent));
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      pollfd p{fd_, POLLOUT, 0};
+      const int left = MillisecondsLeft();
+      if (left == 0 || (::poll(&p, 1, left) == 0 && MillisecondsLeft() == 0)) {
+        TimeOut();
+        return;
+      }
+      continue;
+    }
     if (n <= 0) {
       lastError_ = n < 0 ? errno : EIO;
       return;
@@ -124,8 +153,18 @@ void TBlockSerial::SendString(const QByteArray& bytes) {
 
 void TBlockSerial::CloseSocket() {
   if (fd_ < 0) return;
-  while (::tcdrain(fd_) != 0 && errno == EINTR) {
+  // The drain as tcdrain does it, but within the update's time limit.
+  while (!timedOut_) {
+    int queued = 0;
+    if (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0) break;
+    if (MillisecondsLeft() == 0) {
+      TimeOut();
+      break;
+    }
+    ::poll(nullptr, 0, 2);
   }
+  // Left in the queue, the bytes would hold the close itself for up to half a minute.
+  if (timedOut_) ::tcflush(fd_, TCOFLUSH);
   ::close(fd_);
   fd_ = -1;
 }

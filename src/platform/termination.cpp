@@ -1,8 +1,12 @@
 #include "platform/termination.h"
 
 #include <QSocketNotifier>
+#include <array>
 #include <csignal>
+#include <cstdlib>
+#include <exception>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include "platform/application.h"
@@ -12,8 +16,8 @@ namespace {
 
 // A signal handler may do next to nothing, so it only wakes the event loop through a pipe.
 int signalPipe[2] = {-1, -1};
-struct sigaction formerTerm {
-}, formerInt{};
+constexpr std::array<int, 4> kEndSignals{SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+std::array<struct sigaction, kEndSignals.size()> formerActions{};
 
 void OnTerminationSignal(int) {
   const char byte = 1;
@@ -28,7 +32,12 @@ TerminationSignals::TerminationSignals(std::function<void()> onSignal) : onSigna
   action.sa_handler = OnTerminationSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  if (::sigaction(SIGTERM, &action, &formerTerm) != 0 || ::sigaction(SIGINT, &action, &formerInt) != 0) return;
+  for (size_t i = 0; i < kEndSignals.size(); ++i) {
+    if (::sigaction(kEndSignals[i], &action, &formerActions[i]) != 0) {
+      while (i-- > 0) ::sigaction(kEndSignals[i], &formerActions[i], nullptr);
+      return;
+    }
+  }
   notifier_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
     char bytes[16];
@@ -42,9 +51,67 @@ TerminationSignals::TerminationSignals(std::function<void()> onSignal) : onSigna
 TerminationSignals::~TerminationSignals() {
   if (notifier_) {
     notifier_.reset();
-    ::sigaction(SIGTERM, &formerTerm, nullptr);
-    ::sigaction(SIGINT, &formerInt, nullptr);
+    for (size_t i = 0; i < kEndSignals.size(); ++i) ::sigaction(kEndSignals[i], &formerActions[i], nullptr);
   }
   for (int& fd : signalPipe)
     if (fd >= 0) ::close(std::exchange(fd, -1));
+}
+
+namespace {
+
+std::function<void()>* lastEnd = nullptr;  // set while a LastResort lives
+pthread_t mainThread;
+volatile sig_atomic_t endRun = 0;
+std::terminate_handler formerTerminate = nullptr;
+struct sigaction formerAbort {};
+bool atExitRegistered = false;
+constexpr unsigned kAbortGraceSeconds = 5;
+
+void RunLastEnd() {
+  if (!lastEnd || endRun || !pthread_equal(pthread_self(), mainThread)) return;
+  endRun = 1;
+  Application().Unattended = true;
+  try {
+    (*lastEnd)();
+  } catch (...) {
+  }
+}
+
+void OnExit() { RunLastEnd(); }
+
+[[noreturn]] void OnTerminate() {
+  RunLastEnd();
+  std::abort();
+}
+
+void OnAbort(int) {
+  if (!endRun) {
+    ::alarm(kAbortGraceSeconds);  // SIGALRM ends the process should the end hang in here
+    RunLastEnd();
+  }
+  ::signal(SIGABRT, SIG_DFL);
+  ::raise(SIGABRT);  // delivered once this handler returns, with the default action
+}
+
+}  // namespace
+
+LastResort::LastResort(std::function<void()> end) {
+  lastEnd = new std::function<void()>(std::move(end));
+  mainThread = pthread_self();
+  endRun = 0;
+  formerTerminate = std::set_terminate(OnTerminate);
+  struct sigaction action {};
+  action.sa_handler = OnAbort;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGABRT, &action, &formerAbort);
+}
+
+void LastResort::CoverExit() {
+  if (!atExitRegistered) atExitRegistered = std::atexit(OnExit) == 0;
+}
+
+LastResort::~LastResort() {
+  ::sigaction(SIGABRT, &formerAbort, nullptr);
+  std::set_terminate(formerTerminate);
+  delete std::exchange(lastEnd, nullptr);
 }

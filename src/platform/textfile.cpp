@@ -66,17 +66,44 @@ QString HiddenTempOf(const QString& path) {
   return dir + u'.' + info.fileName() + QStringLiteral(".tmp");
 }
 
+// The file a name stands for: links followed to their end, to a target that does not exist
+// yet as well, so that a save replaces the target and the link stays a link. A loop of links
+// is left to the open, which refuses it.
+QString LinkTarget(const QString& path) {
+  QByteArray name = QFile::encodeName(path);
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    char target[4096];
+    const ssize_t n = ::readlink(name.constData(), target, sizeof target);
+    if (n <= 0 || n == ssize_t(sizeof target)) break;
+    QByteArray next(target, n);
+    if (!next.startsWith('/')) next.prepend(name.left(name.lastIndexOf('/') + 1));
+    name = next;
+  }
+  return QFile::decodeName(name);
+}
+
+// What a cut-off save left: beside the target, or beside the link when it was saved as a file.
+void RemoveLeftovers(const QString& path, const QString& target) {
+  ::unlink(QFile::encodeName(HiddenTempOf(target)).constData());
+  if (target != path) ::unlink(QFile::encodeName(HiddenTempOf(path)).constData());
+}
+
+// The new file takes over the old one's mode bits and, where this process may set them, its
+// owner and group: a file shared with another user stays writable for that user.
+void KeepAccessOf(const QString& target, int fd) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(target).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  // Only root may hand the file to another owner; anybody may give it one of their own groups.
+  // Where neither is allowed it keeps the group any new file of this user gets.
+  [[maybe_unused]] const bool kept = ::fchown(fd, st.st_uid, st.st_gid) == 0 || ::fchown(fd, uid_t(-1), st.st_gid) == 0;
+  ::fchmod(fd, st.st_mode & 07777);
+}
+
 QString FolderOf(const QString& path) {
   const QString dir = path.left(path.size() - QFileInfo(path).fileName().size());
   return dir.isEmpty() ? QStringLiteral(".") : dir;
-}
-
-// A rename is only as lasting as the folder entry that holds it.
-void SyncFolder(const QString& path) {
-  const int fd = Files().Open(QFile::encodeName(FolderOf(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd < 0) return;
-  Files().Sync(fd);
-  Files().Close(fd);
 }
 
 // The target is only checked, never changed: a read-only file or anything that is no regular
@@ -99,6 +126,13 @@ int FileSystem::Rename(const char* from, const char* to) { return ::rename(from,
 
 FileSystem& Files() { return *activeFiles; }
 void SetFileSystem(FileSystem* files) { activeFiles = files ? files : &realFiles; }
+
+void SyncFolderOf(const QString& realPath) {
+  const int fd = Files().Open(QFile::encodeName(FolderOf(realPath)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (fd < 0) return;
+  Files().Sync(fd);
+  Files().Close(fd);
+}
 
 int OpenDataFile(const QString& realPath, int flags) {
   const QByteArray name = QFile::encodeName(realPath);
@@ -143,12 +177,24 @@ void ReplaceFileBytes(const QString& realPath, const QByteArray& bytes) {
   }
   if (same) {
     CheckReplaceable(realPath);
-    ::unlink(QFile::encodeName(HiddenTempOf(realPath)).constData());
+    RemoveLeftovers(realPath, LinkTarget(realPath));
     return;
   }
   file.RewriteReplacing();
   for (qsizetype at = 0; at < bytes.size(); at += kBufferSize) file.WriteRaw(bytes.mid(at, kBufferSize));
   file.CloseFile();
+}
+
+void ReplaceFileEnd(const QString& realPath, qint64 keep, const QByteArray& bytes) {
+  const int fd = OpenDataFile(realPath, O_WRONLY);
+  int err = ::ftruncate(fd, keep) == 0 && ::lseek(fd, keep, SEEK_SET) == keep ? 0 : errno;
+  for (qsizetype done = 0; err == 0 && done < bytes.size();) {
+    const ssize_t n = Files().Write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (n < 0 && errno != EINTR) err = errno;
+    if (n > 0) done += n;
+  }
+  if (Files().Close(fd) != 0 && err == 0) err = errno;
+  if (err != 0) throw EInOutError(IoCode(err, realPath));
 }
 
 QByteArray ToCp1252(const QString& text) {
@@ -200,14 +246,17 @@ void TTextFile::Rewrite() { Open(O_WRONLY | O_CREAT | O_TRUNC, Mode::Output); }
 void TTextFile::RewriteReplacing() {
   if (IsOpen()) CloseFile();
   CheckReplaceable(path_);
-  const QString temp = HiddenTempOf(path_);
-  ::unlink(QFile::encodeName(temp).constData());  // left by a save that was cut off
+  const QString target = LinkTarget(path_);
+  RemoveLeftovers(path_, target);
+  const QString temp = HiddenTempOf(target);
   const int fd = OpenDataFile(temp, O_WRONLY | O_CREAT | O_TRUNC);
+  KeepAccessOf(target, fd);
   fd_ = fd;
   mode_ = Mode::Output;
   buffer_.clear();
   readPos_ = 0;
   tempPath_ = temp;
+  targetPath_ = target;
 }
 
 void TTextFile::Append() { Open(O_WRONLY | O_APPEND, Mode::Output); }
@@ -355,20 +404,22 @@ void TTextFile::CommitReplacement() {
   mode_ = Mode::Closed;
   buffer_.clear();
   readPos_ = 0;
+  const QString target = std::exchange(targetPath_, QString());
   const QByteArray tempName = QFile::encodeName(temp);
-  if (code == 0 && Files().Rename(tempName.constData(), QFile::encodeName(path_).constData()) != 0)
+  if (code == 0 && Files().Rename(tempName.constData(), QFile::encodeName(target).constData()) != 0)
     code = IoCode(errno, path_);
   if (code != 0) {
     ::unlink(tempName.constData());
     throw EInOutError(code);
   }
-  SyncFolder(path_);
+  SyncFolderOf(target);  // a rename is only as lasting as the folder entry that holds it
 }
 
 void TTextFile::CloseQuietly() noexcept {
   if (!IsOpen()) return;
   if (!tempPath_.isEmpty()) {  // an output that was never finished: the target stays
     const QByteArray tempName = QFile::encodeName(std::exchange(tempPath_, QString()));
+    targetPath_.clear();
     Files().Close(fd_);
     ::unlink(tempName.constData());
     fd_ = -1;

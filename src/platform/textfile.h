@@ -28,6 +28,10 @@ public:
 FileSystem& Files();
 void SetFileSystem(FileSystem* files);  // nullptr: the real calls again
 
+// Puts the folder entry of a file on the disk, so that a power cut cannot lose a file just
+// created or renamed; failures are ignored.
+void SyncFolderOf(const QString& realPath);
+
 // Opens a data file so that it can never block: anything but a regular file (a named pipe,
 // a device, a folder) is refused with EInOutError 5, other failures raise their own code.
 int OpenDataFile(const QString& realPath, int flags);
@@ -39,6 +43,10 @@ bool CopyDataFile(const QString& from, const QString& to);
 // Puts `bytes` in place of the file's content as TTextFile::RewriteReplacing does; a file that
 // holds these bytes already is left alone, after the same check that it may be written.
 void ReplaceFileBytes(const QString& realPath, const QByteArray& bytes);
+
+// Keeps the first `keep` bytes of a data file and writes `bytes` after them, in place: the
+// same file, so that a writer holding it open goes on reaching it.
+void ReplaceFileEnd(const QString& realPath, qint64 keep, const QByteArray& bytes);
 
 // The whole content of a file, as the old string list loads it; failures raise
 // EInOutError with the same codes as opening a TTextFile for input.
@@ -61,7 +69,8 @@ public:
   // Output goes to a hidden file beside the target, ".<name>.tmp"; CloseFile puts it in
   // place of the target only once it is written and on the disk, so that a failure or a
   // crash at any point leaves the old file or the new one, never a part. A target that
-  // may not be written fails here, before anything changes.
+  // may not be written fails here, before anything changes. A link stays a link: the file
+  // it points to is the one replaced, and keeps its mode bits and, where allowed, its group.
   void RewriteReplacing();
 
   QString ReadLn();      // behind the end: an empty line, no error
@@ -93,5 +102,6 @@ private:
   int fd_ = -1;
   QByteArray buffer_;  // output waiting to be written, or input not yet consumed
   qsizetype readPos_ = 0;
-  QString tempPath_;  // while a replacing output is open
+  QString tempPath_;    // while a replacing output is open
+  QString targetPath_;  // the file it replaces: the path, or where its links lead
 };

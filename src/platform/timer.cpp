@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/dispatch.h"
@@ -61,31 +62,42 @@ TTimer* Scheduler::NextDue(uint64_t limit) const {
   return best;
 }
 
+void Scheduler::NextPeriod(TTimer* t) {
+  const uint64_t now = clock_.Millis();
+  t->due_ += t->interval_;
+  if (t->due_ <= now) t->due_ = now + t->interval_;  // no catch-up
+}
+
 void Scheduler::Fire(TTimer* t) {
   t->busy_ = true;
   t->rearmed_ = false;
+  // The next period and the Qt timer are set before the handler runs: a modal dialog inside
+  // it runs a nested event loop, which fires every other timer only if the Qt timer is armed.
+  NextPeriod(t);
+  ArmQtTimer();
   std::optional<QString> error;
   if (t->OnTimer) error = RunCatching(t->OnTimer);
   t->busy_ = false;
-  if (t->enabled_ && !t->rearmed_) {
-    const uint64_t now = clock_.Millis();
-    t->due_ += t->interval_;
-    if (t->due_ <= now) t->due_ = now + t->interval_;  // no catch-up
-  }
+  // A handler that outlasted its period (a dialog was open) ticks again a whole period
+  // after it returned, not at once.
+  if (t->enabled_ && !t->rearmed_ && t->due_ <= clock_.Millis()) NextPeriod(t);
   ArmQtTimer();
   ReportErrors(error);  // the handler has ended; its timer ticks on while the box is open
 }
 
 void Scheduler::RunDue() {
+  qtArmed_ = false;  // this is the Qt timer's timeout: single-shot, it is idle until armed again
   while (TTimer* t = NextDue(clock_.Millis())) Fire(t);
   ArmQtTimer();
 }
 
 void Scheduler::Advance(uint64_t ms) {
   const uint64_t target = clock_.Millis() + ms;
-  while (TTimer* t = NextDue(target)) {
-    virtual_->SetMillis(t->due_);
-    Fire(t);
+  // As the event loop would: the Qt timer's timeout arrives only while it is armed, so a
+  // dialog opened inside a handler that left it idle passes its time with no timer firing.
+  while (qtArmed_ && qtDue_ <= target) {
+    virtual_->SetMillis(qtDue_);
+    RunDue();
   }
   // A modal dialog inside a handler may have advanced the clock past the target already;
   // time never runs backwards.
@@ -93,13 +105,20 @@ void Scheduler::Advance(uint64_t ms) {
 }
 
 void Scheduler::ArmQtTimer() {
-  if (virtual_) return;
   TTimer* next = NextDue(std::numeric_limits<uint64_t>::max());
+  qtArmed_ = next != nullptr;
   if (!next) {
-    qtTimer_.stop();
+    if (!virtual_) qtTimer_.stop();
     return;
   }
   const uint64_t now = clock_.Millis();
-  const uint64_t wait = next->due_ > now ? next->due_ - now : 0;
-  qtTimer_.start(static_cast<int>(std::min<uint64_t>(wait, 1u << 30)));
+  qtDue_ = std::max(next->due_, now);
+  if (!virtual_) qtTimer_.start(static_cast<int>(std::min<uint64_t>(qtDue_ - now, 1u << 30)));
+}
+
+TTimer::HandlerScope::HandlerScope(TTimer& timer) : timer_(timer), wasBusy_(std::exchange(timer.busy_, true)) {}
+
+TTimer::HandlerScope::~HandlerScope() {
+  timer_.busy_ = wasBusy_;
+  if (!wasBusy_) timer_.scheduler_.ArmQtTimer();
 }

@@ -11,7 +11,7 @@ class VirtualClock;
 class Scheduler;
 
 // A window timer: periodic, no catch-up, never re-entered while its own handler runs
-// (a nested modal loop keeps the other timers going). Setting Interval or Enabled to the
+// (a nested modal loop inside the handler keeps every other timer going). Setting Interval or Enabled to the
 // value it holds changes nothing; a new interval on an enabled timer restarts its period.
 class TTimer {
 public:
@@ -29,6 +29,20 @@ public:
   uint64_t Due() const { return due_; }
 
   std::function<void()> OnTimer;
+
+  // Marks the timer busy while its handler runs from a direct call (not from the timer), so
+  // that the timer does not enter the handler a second time under a modal dialog of the call.
+  class HandlerScope {
+  public:
+    explicit HandlerScope(TTimer& timer);
+    ~HandlerScope();
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+
+  private:
+    TTimer& timer_;
+    bool wasBusy_;
+  };
 
 private:
   friend class Scheduler;
@@ -64,6 +78,7 @@ private:
   void Remove(TTimer* t);
   void Armed(TTimer* t);
   TTimer* NextDue(uint64_t limit) const;
+  void NextPeriod(TTimer* t);
   void Fire(TTimer* t);
   void ArmQtTimer();
 
@@ -71,5 +86,9 @@ private:
   VirtualClock* virtual_ = nullptr;
   std::vector<TTimer*> timers_;
   uint64_t seq_ = 0;
+  // The one single-shot Qt timer: armed or idle, and when it times out. In virtual time the
+  // same two values stand in for it, so that tests see what the event loop would do.
   QTimer qtTimer_;
+  bool qtArmed_ = false;
+  uint64_t qtDue_ = 0;
 };

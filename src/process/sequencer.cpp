@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "form1.h"
 #include "platform/clock.h"
 #include "process/sequencer_rules.h"
@@ -27,17 +29,23 @@ void EnterRest(TForm1& f, int i, int q) {
 void ProcessRest(TForm1& f, int i, int p, int q) {
   if (f.ComboBox31->Text() == QStringLiteral("Rastspezifisch"))
     if (const std::optional<int> mode = RestStartModeFromText(f.RestModeBox[i]->Text())) f.RestStartMode = *mode;
+  // The target follows a rest only while it waits, so a rest started early by a jump keeps
+  // the previous target. It is set, and shown, before the stirrer is switched: a failure
+  // message of that write lets the regulators run, and they are to regulate to this rest.
+  std::optional<int> waitingAt;
+  if (!f.RestTimingStarted[i]) {
+    waitingAt = StrToInt(f.RestTemperature[i]->Text());
+    f.TargetTemperature = *waitingAt;
+    f.Panel4->SetCaption(TargetCaption(f.TargetTemperature));
+  }
   if (f.CurrentRest != i) EnterRest(f, i, q);
 
-  // A waiting rest keeps re-arming its start; the target follows a rest only while it
-  // waits, so a rest started early by a jump keeps the previous target. Once started, a
-  // rest stays started whatever the temperature does.
+  // A waiting rest keeps re-arming its start. Once started, a rest stays started whatever
+  // the temperature does.
   const uint32_t now = GetTickCount();
-  if (!f.RestTimingStarted[i]) {
+  if (waitingAt) {
     f.RestStartTick = now;
-    const int restTemperature = StrToInt(f.RestTemperature[i]->Text());
-    f.TargetTemperature = restTemperature;
-    if (StartRuleMet(f.RestStartMode, f.ActualTemperature, restTemperature)) f.RestTimingStarted[i] = true;
+    if (StartRuleMet(f.RestStartMode, f.ActualTemperature, *waitingAt)) f.RestTimingStarted[i] = true;
   }
   f.RestElapsedMs = static_cast<int32_t>(now - f.RestStartTick);
   f.RestDurationMs = RestDurationMs(StrToInt(f.RestDuration[i]->Text()), p);
@@ -57,6 +65,9 @@ void ProcessRest(TForm1& f, int i, int p, int q) {
 }  // namespace
 
 void TForm1::Timer2Timer() {
+  // Start and the backward jump call the tick themselves; under a failure message of its
+  // stirrer write Timer2 must not run a second tick into the first.
+  const TTimer::HandlerScope running(*Timer2);
   const int p = RestTimeFactor(ComboBox30->Text());
   const int q = StirrerTimeFactor(ComboBox32->Text());
   // Numbers are always read and written with '.', so there is no separator to force.

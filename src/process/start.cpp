@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "form1.h"
+#include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/dispatch.h"
 #include "platform/errors.h"
@@ -160,9 +161,9 @@ bool Cooling(const TForm1& f) { return f.Relay4Role == QStringLiteral("Kühlung"
 
 void LoadPicture(TForm1& f, TImage* image, const QString& relative) { image->LoadFromFile(f.DataPath(relative)); }
 
-// Every press: both regulators start undecided.
-void RestartRegulators(TForm1& f) {
-  f.EnterUndecidedModes();
+// Every press: both regulators start undecided. They run only on a target of the run: a
+// write of the press can open a failure message, under which the timers go on firing.
+void ArmRegulators(TForm1& f) {
   f.TimerHSet->SetEnabled(true);
   if (Cooling(f)) f.TimerKSet->SetEnabled(true);
 }
@@ -226,6 +227,10 @@ void LockWindow(TForm1& f) {
 }
 
 void Launch(TForm1& f) {
+  // Nothing from here to the tick can open a message, and the tick sets the rest's target
+  // before its first write: the regulators run on it from the start. Armed before the
+  // sequencer, they tick before it in every second, as after a resume.
+  ArmRegulators(f);
   f.Timer2->SetEnabled(true);
   LockWindow(f);
   if (f.CheckBox32->Checked()) {
@@ -236,7 +241,16 @@ void Launch(TForm1& f) {
   f.Image5->LoadFromFile(RealPath(QString(), f.ImagePath));
   f.ProcessStopped = false;
   f.ProcessPaused = false;
-  f.Timer2Timer();  // with ProcessRunning still false: it writes no remaining time
+  {
+    // With ProcessRunning still false the tick writes no remaining time; the status file
+    // shows the run as active meanwhile.
+    struct Launching {
+      bool& flag;
+      explicit Launching(bool& f) : flag(f) { flag = true; }
+      ~Launching() { flag = false; }
+    } launching(f.LaunchingRun);
+    f.Timer2Timer();
+  }
   f.ProcessRunning = true;
 }
 
@@ -253,6 +267,7 @@ void TForm1::ProcessLogFile() {
   LogTimer->SetEnabled(true);
   LogTextFile.AssignFile(RealPath(QString(), LogFileName));
   LogTextFile.Rewrite();
+  SyncFolderOf(LogTextFile.FileName());  // the log's lines reach the disk only if its entry does
   LogWriteErrorShown = false;
 }
 
@@ -260,7 +275,8 @@ void TForm1::BitBtn1Click() {
   if (std::none_of(RestEnabled.begin() + 1, RestEnabled.end(), [](TCheckBox* c) { return c->Checked(); })) return;
   StartUndo undo(*this);
   try {
-    RestartRegulators(*this);
+    EnterUndecidedModes();
+    if (ProcessRunning || ProcessPaused) ArmRegulators(*this);
     BitBtn16->SetEnabled(false);
     Button30Click();
     if (!ProcessRunning) {
@@ -274,7 +290,8 @@ void TForm1::BitBtn1Click() {
     GesUpdateTimer->SetEnabled(true);
     RemainingRestTotal = SumOfRemainingTimes();
   } catch (...) {
-    undo.Restore();
+    // After the end nothing is put back: no timer runs again, no file is touched.
+    if (!Application().Terminated) undo.Restore();
     throw;
   }
   if (RemainingRestTotal == 0 && !AnyZeroRest) {

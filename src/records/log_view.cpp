@@ -1,4 +1,3 @@
-#include <QPixmap>
 #include <algorithm>
 #include <limits>
 
@@ -277,12 +276,8 @@ void TForm1::LayoutLogView() {
   BitBtn14 = new TBitBtn(tab);
   BitBtn14->SetBounds(880, 250, 80, 30);
   BitBtn14->SetHint(u"In der gezoomten Grafik nach rechts scrollen."_s);
-  for (auto [button, file] :
-       {std::pair{BitBtn15, u"Graphics\\Scroll-links.bmp"_s}, std::pair{BitBtn14, u"Graphics\\Scroll-rechts.bmp"_s}}) {
-    const QPixmap picture(DataPath(file));
-    button->setIcon(picture);
-    button->setIconSize(picture.size());
-  }
+  LoadFormPicture([this](const QString& path) { BitBtn15->LoadGlyphFromFile(path); }, u"Graphics\\Scroll-links.bmp"_s);
+  LoadFormPicture([this](const QString& path) { BitBtn14->LoadGlyphFromFile(path); }, u"Graphics\\Scroll-rechts.bmp"_s);
   Label61 = new TLabel(tab, u"Status Rast:"_s);
   Label61->SetBounds(60, 10, 80, 16);
   Label61->SetVisible(false);

@@ -22,7 +22,7 @@ void WriteLines(const QString& path, const QStringList& lines) {
 void TForm1::WriteDisplayFile(const QString& FileName) {
   const QStringList lines =
       DisplayStatusLines({Panel1->Caption(), Panel4->Caption(), Outputs.HeatingOut, Outputs.StirrerOut,
-                          Outputs.Relay4Out, Outputs.AlarmOut, ProcessRunning && !ProgramEnded,
+                          Outputs.Relay4Out, Outputs.AlarmOut, (ProcessRunning || LaunchingRun) && !ProgramEnded,
                           ProcessStopped || ProgramEnded, ProcessPaused && !ProgramEnded});
   const QString path = RealPath(FileName, QString());
   if (IsNonRegularFile(path)) return;  // a pipe or a folder in its place is never replaced

@@ -8,8 +8,3 @@ TBatchRun BatchRunFor(int out, std::optional<int> last) {
 QString BatchFailureMessage(const QString& path) {
   return QStringLiteral("Es ist ein Fehler beim ausführen von ") + path + QStringLiteral(" aufgetreten");
 }
-
-TOutputWriter SelectUsbResendWriter(const QString& hardwareInterface, const QString& usbCardType) {
-  if (hardwareInterface != QLatin1String("USB")) return TOutputWriter::owNone;
-  return usbCardType == QLatin1String("Denkovi") ? TOutputWriter::owDenkovi : TOutputWriter::owKmtronic;
-}

@@ -3,8 +3,6 @@
 #include <QString>
 #include <optional>
 
-#include "relay/output_rules.h"
-
 enum class TBatchRun { brNone, brOnFile, brOffFile };
 
 // The file a channel runs for its output `out` when its file last ran successfully for
@@ -13,7 +11,3 @@ enum class TBatchRun { brNone, brOnFile, brOffFile };
 TBatchRun BatchRunFor(int out, std::optional<int> last);
 
 QString BatchFailureMessage(const QString& path);
-
-// The writer the USB resend uses: none unless the interface is exactly "USB"; unlike the
-// dispatcher it sends the KMTronic commands for any card type but "Denkovi".
-TOutputWriter SelectUsbResendWriter(const QString& hardwareInterface, const QString& usbCardType);

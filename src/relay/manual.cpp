@@ -6,12 +6,14 @@
 namespace {
 
 // The caption names the manual state; the picture shares the channel's indicator.
-void PressManual(TForm1& f, TButton* button, int& output, int bit, const QString& name, TImage* image,
-                 const QString& picture) {
+void PressManual(TForm1& f, TActuatorChannel channel, TButton* button, int& output, int bit, const QString& name,
+                 TImage* image, const QString& picture) {
   const TManualPress press = ManualPress(button->Caption(), name);
   button->SetCaption(press.Caption);
   output = press.On ? bit : 0;
+  const uint64_t thisSwitch = ++f.ChannelSwitches[channel];
   f.WriteOutputs();
+  if (f.ChannelSwitches[channel] != thisSwitch) return;  // the picture is the newer switch's
   f.ShowIndicator(image, IndicatorPicture(picture, press.On));
 }
 
@@ -28,20 +30,20 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button8Click() {
-  PressManual(*this, Button8, Outputs.StirrerOut, Setup.LptStirrerBit, QStringLiteral("Rührwerk"), Image3,
+  PressManual(*this, acStirrer, Button8, Outputs.StirrerOut, Setup.LptStirrerBit, QStringLiteral("Rührwerk"), Image3,
               QStringLiteral("Ruehrwerk"));
 }
 
 void TForm1::Button9Click() {
-  PressManual(*this, Button9, Outputs.HeatingOut, Setup.LptHeatingBit, QStringLiteral("Heizung"), Image2,
+  PressManual(*this, acHeating, Button9, Outputs.HeatingOut, Setup.LptHeatingBit, QStringLiteral("Heizung"), Image2,
               QStringLiteral("Feuer"));
 }
 
 void TForm1::Button10Click() {
-  PressManual(*this, Button10, Outputs.Relay4Out, Setup.LptPumpBit, Relay4Role, Image4, Relay4Role);
+  PressManual(*this, acRelay4, Button10, Outputs.Relay4Out, Setup.LptPumpBit, Relay4Role, Image4, Relay4Role);
 }
 
 void TForm1::Button11Click() {
-  PressManual(*this, Button11, Outputs.AlarmOut, Setup.LptAlarmBit, QStringLiteral("Alarm"), Image6,
+  PressManual(*this, acAlarm, Button11, Outputs.AlarmOut, Setup.LptAlarmBit, QStringLiteral("Alarm"), Image6,
               QStringLiteral("Alarm"));
 }

@@ -30,6 +30,7 @@ TOutputTarget OutputTargetOf(TOutputWriter writer, const TOutputSettings& settin
   target.Writer = writer;
   switch (writer) {
     case TOutputWriter::owLpt:
+      if (!IsLptPortAddress(settings.LptPort)) return {};
       target.LptPort = settings.LptPort;
       break;
     case TOutputWriter::owDenkovi:

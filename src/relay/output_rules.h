@@ -5,6 +5,9 @@
 #include <array>
 #include <cstdint>
 
+// The four switched channels in the fixed order every interface walks them.
+enum TActuatorChannel : size_t { acStirrer, acHeating, acAlarm, acRelay4 };
+
 // The writer that WriteOutputs hands the outputs to.
 enum class TOutputWriter { owNone, owLpt, owBatch, owKmtronic, owDenkovi };
 
@@ -35,7 +38,8 @@ struct TOutputTarget {
   bool operator==(const TOutputTarget&) const = default;
 };
 
-// All settings a writer might use; OutputTargetOf keeps those of the writer given.
+// All settings a writer might use; OutputTargetOf keeps those of the writer given. A parallel
+// port at an address not offered is no target: the writer owNone, which reaches nothing.
 struct TOutputSettings {
   uint16_t LptPort = 0;
   int DenkoviDeviceIndex = 0;

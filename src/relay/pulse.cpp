@@ -9,6 +9,7 @@
 namespace {
 
 struct TPulseChannel {
+  TActuatorChannel Index;
   int TActuatorOutputs::*Output;
   int TSetupParameters::*Bit;
   TImage* TForm1::*Image;
@@ -17,23 +18,30 @@ struct TPulseChannel {
   TTimer* TForm1::*OffTimer;
 };
 
-constexpr TPulseChannel kStirrer{&TActuatorOutputs::StirrerOut,
+constexpr TPulseChannel kStirrer{acStirrer,
+                                 &TActuatorOutputs::StirrerOut,
                                  &TSetupParameters::LptStirrerBit,
                                  &TForm1::Image3,
                                  "Ruehrwerk",
                                  &TForm1::TimerREin,
                                  &TForm1::TimerRAus};
-constexpr TPulseChannel kHeating{&TActuatorOutputs::HeatingOut,
+constexpr TPulseChannel kHeating{acHeating,
+                                 &TActuatorOutputs::HeatingOut,
                                  &TSetupParameters::LptHeatingBit,
                                  &TForm1::Image2,
                                  "Feuer",
                                  &TForm1::TimerHEin,
                                  &TForm1::TimerHAus};
-constexpr TPulseChannel kAlarm{
-    &TActuatorOutputs::AlarmOut, &TSetupParameters::LptAlarmBit, &TForm1::Image6, "Alarm", &TForm1::TimerAEin,
-    &TForm1::TimerAAus};
+constexpr TPulseChannel kAlarm{acAlarm,
+                               &TActuatorOutputs::AlarmOut,
+                               &TSetupParameters::LptAlarmBit,
+                               &TForm1::Image6,
+                               "Alarm",
+                               &TForm1::TimerAEin,
+                               &TForm1::TimerAAus};
 // Channel 4 pulses only as the cooling relay, so its handlers show the cooling pictures.
-constexpr TPulseChannel kRelay4{&TActuatorOutputs::Relay4Out,
+constexpr TPulseChannel kRelay4{acRelay4,
+                                &TActuatorOutputs::Relay4Out,
                                 &TSetupParameters::LptPumpBit,
                                 &TForm1::Image4,
                                 "Kühlung",
@@ -43,10 +51,14 @@ constexpr TPulseChannel kRelay4{&TActuatorOutputs::Relay4Out,
 // Starts an on or off phase. The relay and the timers come first: a picture that fails
 // must neither leave the relay in a state the regulator does not believe nor cut short a
 // caller that goes on to disable the on-timer. Enabling a partner that already runs does
-// not restart it, so a phase in progress is not lengthened.
+// not restart it, so a phase in progress is not lengthened. The partner is enabled only
+// after the write: a caller that wants the channel to stay off disables it once this
+// returns, and under a failure message of the write it must not switch the channel back on.
 void StartPhase(TForm1& f, const TPulseChannel& c, bool on) {
   f.Outputs.*c.Output = on ? f.Setup.*c.Bit : 0;
+  const uint64_t thisSwitch = ++f.ChannelSwitches[c.Index];
   f.WriteOutputs();
+  if (f.ChannelSwitches[c.Index] != thisSwitch) return;  // switched again under a message of the write
   (f.*(on ? c.OnTimer : c.OffTimer))->SetEnabled(false);
   (f.*(on ? c.OffTimer : c.OnTimer))->SetEnabled(true);
   f.ShowIndicator(f.*c.Image, IndicatorPicture(QString::fromUtf8(c.Picture), on));

@@ -1,6 +1,7 @@
 // The two USB relay boards. Both get the complete state of all four channels at every
 // update, open their device at its start and close it at its end, and report a failure
 // by "Err" in the port box, never by a message: they run every 5 s.
+#include <cerrno>
 #include <functional>
 
 #include "form1.h"
@@ -82,7 +83,10 @@ void TForm1::WriteKmtronicOutputs() {
 
 void TForm1::SendKmtronicCommands(const QString& portName, const std::array<uint8_t, 4>& relays,
                                   const std::array<int, 4>& outputs) {
-  if (!platform.serial) {
+  // A port that took nothing for a whole update is not waited for again before the next
+  // resend tries it: each write would hold the window, the temperature tick and a
+  // termination signal for the port's time limit.
+  if (!platform.serial || KmtronicTimedOutPort == portName) {
     Edit51->SetText(u"Err"_s);
     return;
   }
@@ -94,4 +98,10 @@ void TForm1::SendKmtronicCommands(const QString& portName, const std::array<uint
     if (platform.serial->LastError() != 0) Edit51->SetText(u"Err"_s);
   }
   CloseKmtronicPort();
+  if (platform.serial->LastError() == ETIMEDOUT) {
+    Edit51->SetText(u"Err"_s);
+    KmtronicTimedOutPort = portName;
+  } else if (KmtronicTimedOutPort == portName) {
+    KmtronicTimedOutPort.reset();
+  }
 }

@@ -1,5 +1,6 @@
 #include "sensor/sensor_file.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 #include "platform/delimited.h"
@@ -8,42 +9,59 @@
 #include "platform/runtime.h"
 #include "platform/textfile.h"
 
-SensorFileTail ReadSensorFileTail(const QString& realPath, int limit, qsizetype chunk) {
+namespace {
+
+// What is shown of a last line that begins before the bound: its end, never more than this.
+constexpr qsizetype kCutLineShown = 32;
+
+bool Separates(char c) { return uchar(c) <= 32 || c == ';' || c == '"'; }
+
+QString CutLine(const QByteArray& line) {
+  qsizetype from = line.size();
+  while (from > 0 && line.size() - from < kCutLineShown && !Separates(line[from - 1])) --from;
+  return QStringLiteral("…") + FromCp1252(line.mid(from));
+}
+
+}  // namespace
+
+SensorFileTail ReadSensorFileTail(const QString& realPath, int limit, qsizetype bound) {
   // Only a regular file: a named pipe in its place would hold the tick in the open.
   TReadFileStream file(realPath);
   SensorFileTail tail;
   const qint64 size = file.Size();
   if (size == 0) return tail;
 
-  // `bytes` is the file from `start` to the end it had when we began; it grows backwards,
-  // twice as far each time, until it holds `limit` line ends and the whole last line.
-  QByteArray bytes;
-  qint64 start = size;
-  qsizetype lineFeeds = 0;
-  qsizetype lineEnd = 0, lineBegin = -1;
-  bool endsWithLf = false;
-  for (qint64 step = std::max<qsizetype>(chunk, 1);; step *= 2) {
-    const qint64 from = std::max<qint64>(0, start - step);
-    const QByteArray piece = file.ReadAt(from, start - from);
-    lineFeeds += piece.count('\n');
-    bytes.prepend(piece);
-    start = from;
+  // One byte before the bound tells whether a line begins right at it.
+  const qint64 from = std::max<qint64>(0, size - bound - 1);
+  const QByteArray bytes = file.ReadAt(from, size - from);
+  const bool whole = from == 0;
 
-    endsWithLf = bytes.endsWith('\n');
-    lineEnd = bytes.size() - (endsWithLf ? 1 : 0);
-    lineBegin = -1;
-    for (qsizetype i = lineEnd - 1; i >= 0; --i)
-      if (bytes[i] == '\n') {
-        lineBegin = i + 1;
-        break;
-      }
-    if (start == 0 && lineBegin < 0) lineBegin = 0;
-    tail.lines = int(std::min<qsizetype>(limit, lineFeeds + (endsWithLf ? 0 : 1)));
-    if (start == 0 || (tail.lines >= limit && lineBegin >= 0)) break;
+  qsizetype lines = 0, lineBegin = 0, lastBegin = -1, lastEnd = -1;
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c != '\n' && c != '\0') continue;
+    // A NUL ends a line that has begun; right after a line end it only stands in a gap.
+    if (c == '\n' || i > lineBegin) {
+      ++lines;
+      lastBegin = lineBegin;
+      lastEnd = i;
+    }
+    lineBegin = i + 1;
   }
-  QByteArray line = bytes.mid(lineBegin, lineEnd - lineBegin);
-  if (endsWithLf && line.endsWith('\r')) line.chop(1);
-  tail.lastLine = FromCp1252(line);
+  const bool unfinished = lineBegin < bytes.size();
+  if (unfinished) {
+    ++lines;
+    lastBegin = lineBegin;
+    lastEnd = bytes.size();
+  }
+  tail.lines = whole ? int(std::min<qsizetype>(limit, lines)) : limit;
+  if (lastBegin < 0) {  // nothing but NUL bytes
+    if (!whole) tail.lastLine = CutLine({});
+    return tail;
+  }
+  QByteArray line = bytes.mid(lastBegin, lastEnd - lastBegin);
+  if (!unfinished && line.endsWith('\r')) line.chop(1);
+  tail.lastLine = !whole && lastBegin == 0 ? CutLine(line) : FromCp1252(line);
   return tail;
 }
 
@@ -53,6 +71,13 @@ void RewriteSensorFile(const QString& realPath, const QString& line) {
   file.Rewrite();  // truncates the same file; it is never deleted
   file.WriteLn(line);
   file.CloseFile();
+}
+
+void ShortenSensorFile(const QString& realPath, const QString& lastLine) {
+  const qint64 size = QFileInfo(realPath).size();
+  if (size - kSensorShrinkBytes <= kSensorTailBytes) return RewriteSensorFile(realPath, lastLine);
+  // A line end first: what is left may end in the middle of a line.
+  ReplaceFileEnd(realPath, size - kSensorShrinkBytes, "\r\n" + ToCp1252(lastLine) + "\r\n");
 }
 
 QStringList SplitSensorFields(const QString& line) {

@@ -17,7 +17,7 @@ void TForm1::Timer1Timer() {
   try {
     const SensorFileTail tail = ReadSensorFileTail(file);
     if (tail.lastLine) LastTemperatureLine = *tail.lastLine;
-    if (tail.lines > kSensorFileMaxLines) RewriteSensorFile(file, LastTemperatureLine);
+    if (tail.lines > kSensorFileMaxLines) ShortenSensorFile(file, LastTemperatureLine);
   } catch (const EInOutError& e) {
     if (e.ErrorCode == 5) throw;
     return;

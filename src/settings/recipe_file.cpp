@@ -90,15 +90,16 @@ void RunWorkTextJob(TForm1& f, const std::function<void()>& job) {
   }
 }
 
-void ReportOverwrite(TForm1& f, const QString& path, const QString& message) {
-  if (FileExists(path)) MessageDlgPos(message, mtInformation, {mbOK}, f.Left() + 350, f.Top() + 250);
+void SaveTellingOverwrite(TForm1& f, const QString& path, const QString& message, const std::function<void()>& save) {
+  const bool replaces = FileExists(path);
+  RunWorkTextJob(f, save);
+  if (replaces) MessageDlgPos(message, mtInformation, {mbOK}, f.Left() + 350, f.Top() + 250);
 }
 
 void TForm1::BitBtn9Click() {
   if (!SaveDialog1->Execute()) return;
   const QString path = SaveDialog1->FileName;
-  ReportOverwrite(*this, path, u"Rezept wurde überschrieben !"_s);
-  RunWorkTextJob(*this, [&] {
+  SaveTellingOverwrite(*this, path, u"Rezept wurde überschrieben !"_s, [&] {
     SaveRecipe(path);
     CloseWorkTextFile();
   });

@@ -111,7 +111,7 @@ void TForm1::CheckBox31Click() {
 // refresh applies the interface and saves them into the setup file.
 void TForm1::Button2Click() {
   // A standard file that would fail part-way is refused whole: a load that stops at a missing
-  // line has already saved a mix of standard and old values.
+  // line leaves a mix of standard and old values in the controls, which the next save writes.
   const QString standard = DataPath(u"Setup\\Standard_Setup.txt"_s);
   if (const qsizetype lines = SplitSetupLines(FromCp1252(LoadFileBytes(standard))).size(); lines < kSetupLineCount)
     throw EListError::IndexTooLarge(int(lines));

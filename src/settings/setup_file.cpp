@@ -1,5 +1,6 @@
 // The setup file: 47 lines read by position, each a key and a value. The controls of the
 // settings tab are the store that is saved; the variables are what the logic reads.
+#include <QScopeGuard>
 #include <array>
 #include <variant>
 
@@ -108,8 +109,9 @@ bool Escaped(ValueKind kind) { return kind == ValueKind::Path || kind == ValueKi
 bool HasControl(const SetupLine& l) { return !std::holds_alternative<std::monostate>(l.control); }
 bool HasVariable(const SetupLine& l) { return !std::holds_alternative<std::monostate>(l.variable); }
 
+// A box that takes a typed text only once it is complete counts with the text in effect.
 QString TextOf(const Control& c) {
-  if (auto* combo = std::get_if<TComboBox*>(&c)) return (*combo)->Text();
+  if (auto* combo = std::get_if<TComboBox*>(&c)) return (*combo)->AppliedText();
   return std::get<TEdit*>(c)->Text();
 }
 
@@ -190,7 +192,7 @@ void EnableResendTimer(TForm1& f) {
 void ApplyValue(TForm1& f, const SetupLine& l, const QString& value) {
   switch (l.kind) {
     case ValueKind::Base:
-      if (value != u"Standard"_s) f.AppDir = value;
+      if (value != u"Standard"_s) f.MoveBaseDirectory(value);
       return;
     case ValueKind::Flag:
       std::get<TCheckBox*>(l.control)->SetChecked(value == u"1"_s);
@@ -235,11 +237,15 @@ void ApplyFallback(TForm1& f, const SetupLine& l) {
 
 void TForm1::SaveSetupFile(const QString& path) {
   const SetupTable lines = Lines(*this);
-  QString text;
-  for (const SetupLine& l : lines) text += l.key + WrittenValue(l) + u"\r\n"_s;
-  // Replaced whole, so a save cut off leaves the old file, never a short one. Most saves
-  // (every page change) write what is there already and leave the file alone.
-  ReplaceFileBytes(path, ToCp1252(text));
+  // A file written half-way through a load would hold the window's values for the lines not
+  // read yet, and a kill or a full disk could leave it so.
+  if (!SetupLoading) {
+    QString text;
+    for (const SetupLine& l : lines) text += l.key + WrittenValue(l) + u"\r\n"_s;
+    // Replaced whole, so a save cut off leaves the old file, never a short one. Most saves
+    // (every page change) write what is there already and leave the file alone.
+    ReplaceFileBytes(path, ToCp1252(text));
+  }
 
   for (int n : kTakeOverOrder) {
     const SetupLine& l = lines[n - 1];
@@ -252,6 +258,8 @@ void TForm1::SaveSetupFile(const QString& path) {
 void TForm1::LoadSetupFile(const QString& path) {
   const QStringList fileLines = SplitSetupLines(FromCp1252(LoadFileBytes(path)));
   const SetupTable lines = Lines(*this);
+  SetupLoading = true;
+  const auto loaded = qScopeGuard([this] { SetupLoading = false; });
   for (int i = 0; i < int(lines.size()); ++i) {
     if (i >= fileLines.size()) throw EListError::IndexTooLarge(i);
     const std::optional<QString> value = SetupValue(fileLines[i]);

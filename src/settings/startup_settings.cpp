@@ -59,8 +59,9 @@ void TForm1::ApplyProcessOptions(const TProcessOptions& o) {
 
 void TForm1::LoadStartupSettings() {
   const QString path = DataPath(u"Setup\\settings.txt"_s);
-  // Whatever is there is read: a pipe or a folder of that name is refused with an error.
-  if (!PathExists(path)) return;
+  // Loaded "if it exists": a folder of that name is no file and is passed over as a missing
+  // one; anything else there is read, so a pipe is refused with an error.
+  if (!PathExists(path) || DirectoryExists(path)) return;
   // All 111 lines are read and checked before anything changes: a file that fails in its
   // options leaves the rest table as well as the options as they were.
   RunWorkTextJob(*this, [&] {
@@ -74,8 +75,7 @@ void TForm1::LoadStartupSettings() {
 
 void TForm1::Button17Click() {
   const QString path = DataPath(u"Setup\\settings.txt"_s);
-  ReportOverwrite(*this, path, u"Settings wurden überschrieben !"_s);
-  RunWorkTextJob(*this, [&] {
+  SaveTellingOverwrite(*this, path, u"Settings wurden überschrieben !"_s, [&] {
     SaveRecipe(path);
     SaveRecipeAppendix();
     CloseWorkTextFile();

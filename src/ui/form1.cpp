@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "form2.h"
+#include "platform/errors.h"
 #include "platform/paths.h"
 
 TForm1::TForm1(const Platform& p) : platform(p) {
@@ -90,3 +91,13 @@ TTimer* TForm1::MakeTimer(const char* name, unsigned interval, bool enabled) {
 }
 
 QString TForm1::DataPath(const QString& relative) const { return RealPath(AppDir, relative); }
+
+// A picture of the form description, read from the program folder while the window is built,
+// where nothing may be thrown: one that cannot be read waits for the start-up to show it.
+void TForm1::LoadFormPicture(const std::function<void(const QString&)>& load, const QString& relative) {
+  try {
+    load(DataPath(relative));
+  } catch (const Exception& e) {
+    FormPictureErrors << e.Message();
+  }
+}

@@ -1,5 +1,9 @@
 #include "form2.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
 #include "form1.h"
 #include "platform/dialogs.h"
 #include "ui/timed_start_rules.h"
@@ -13,6 +17,15 @@ TDateTimePicker::TDateTimePicker(QWidget* parent, bool timeKind) : TControl<QDat
     const TDateTime picked = FromQDateTime(shown);
     value_ = timeKind ? WithTimeOf(value_, picked) : WithDateOf(value_, picked);
   });
+  lineEdit()->installEventFilter(this);
+}
+
+bool TDateTimePicker::eventFilter(QObject* watched, QEvent* e) {
+  // After the field has placed the cursor; a dragged selection is left as it is.
+  if (watched == lineEdit() && e->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && !lineEdit()->hasSelectedText())
+    setSelectedSection(currentSection());
+  return TControl<QDateTimeEdit>::eventFilter(watched, e);
 }
 
 void TDateTimePicker::SetDateTime(TDateTime value) {
@@ -23,7 +36,7 @@ void TDateTimePicker::SetDateTime(TDateTime value) {
 }
 
 TForm2::TForm2(TForm1* form1)
-    : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint), Form1(form1) {
+    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint), Form1(form1) {
   setWindowTitle(QStringLiteral("Timer-Steuerung"));
   setFixedSize(288, 215);
   Label1 = new TLabel(this, QStringLiteral("Datum:"));
@@ -64,6 +77,21 @@ TForm2::TForm2(TForm1* form1)
   BitBtn1->OnClick = [this] { BitBtn1Click(); };
   BitBtn2->OnClick = [this] { BitBtn2Click(); };
   hide();
+}
+
+// The keys go to the dialog as soon as it shows, not to the disabled main window.
+void TForm2::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  activateWindow();
+}
+
+void TForm2::keyPressEvent(QKeyEvent* e) {
+  // The dialog's own Esc would only hide it, as the close box does.
+  if (e->matches(QKeySequence::Cancel)) {
+    BitBtn2->Click();
+    return;
+  }
+  QDialog::keyPressEvent(e);
 }
 
 void TForm2::KeepExclusive(TCheckBox* ticked) {

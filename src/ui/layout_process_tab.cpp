@@ -3,7 +3,6 @@
 // buttons. The column from x 790 belongs to the thermometer and the actual temperature.
 
 #include "form1.h"
-#include "platform/file_utils.h"
 #include "settings/rest_table.h"
 #include "ui/digital_font.h"
 
@@ -136,13 +135,13 @@ void TForm1::LayoutProcessTab() {
                                                        {Image5, "Graphics\\Automatik-inaktiv.bmp"},
                                                        {Image6, "Graphics\\Alarm-aus.bmp"}};
   int left = 6;
-  for (auto& [image, file] : pictures) {
-    image = new TImage(Panel2, true);
+  for (const auto& [control, file] : pictures) {
+    auto* image = new TImage(Panel2, true);
+    control = image;
     image->SetBounds(left, 6, 81, 81);
     left += 86;
-    // The picture the window opens with; without the file the control stays empty.
-    const QString path = DataPath(QString::fromUtf8(file));
-    if (PathExists(path)) image->LoadFromFile(path);
+    // The picture the window opens with; without it the control stays empty.
+    LoadFormPicture([image](const QString& path) { image->LoadFromFile(path); }, QString::fromUtf8(file));
   }
   CheckBox32 = new TCheckBox(Panel2, QStringLiteral("Log schreiben"), true);
   CheckBox32->SetBounds(6, 94, 140, 22);

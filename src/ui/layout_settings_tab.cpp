@@ -273,6 +273,10 @@ void TForm1::LayoutSettingsTab() {
       {ComboBox33, &TForm1::ComboBox33Change},
   };
   for (const auto& [combo, handler] : combos) combo->OnChange = [this, h = handler] { (this->*h)(); };
+  // On the way to "COM10" the port box would pass COM1, on the way to "16" the line list would
+  // pass the heating's line 1, on the way to "10" the device index would pass device 1.
+  for (TComboBox* device : {ComboBox7, ComboBox16, ComboBox9, ComboBox10, ComboBox11, ComboBox12})
+    device->SetApplyWhenComplete(true);
   const std::pair<TEdit*, Handler> edits[] = {
       {Edit54, &TForm1::Edit54Exit}, {Edit55, &TForm1::Edit55Exit}, {Edit56, &TForm1::Edit56Exit},
       {Edit57, &TForm1::Edit57Exit}, {Edit58, &TForm1::Edit58Exit}, {Edit59, &TForm1::Edit59Exit},

@@ -32,10 +32,13 @@ int main(int argc, char** argv) {
   TBlockSerial serial;
   Platform platform{&clock, &scheduler, &dialogs, &port, ProgramDir(), &fileDialogs, &launcher, &ftdi, &serial};
   TForm1 form(platform);
-  // A system shutdown or Ctrl-C in the terminal ends the program as a confirmed close does,
-  // without asking.
+  // A system shutdown, Ctrl-C or a closed terminal ends the program as a confirmed close
+  // does, without asking; so, as far as they allow, do the ends that bypass the event loop
+  // (the display lost, an uncaught error, an abort).
   const TerminationSignals terminationSignals([&form] { form.ShutDown(); });
+  LastResort lastResort([&form] { form.ShutDown(); });
   Dispatch([&form] { form.FormCreate(); });
+  lastResort.CoverExit();  // start-up has made the statics the end needs
   if (Application().Terminated) return 0;
   form.show();
   return app.exec();

@@ -2,6 +2,7 @@
 // step; the main block shows it and the window opens with what was done until then.
 #include <QCloseEvent>
 #include <algorithm>
+#include <utility>
 
 #include "form1.h"
 #include "platform/application.h"
@@ -14,6 +15,9 @@
 using namespace Qt::Literals::StringLiterals;
 
 void TForm1::FormCreate() {
+  // Shown once the start-up is done, or has failed at a step.
+  for (const QString& error : std::exchange(FormPictureErrors, {})) DeferError(error);
+
   // Idle before anything can fail, so that a failed start-up leaves no run for Stop to end.
   BrewerCallPending = false;
   ProcessPaused = false;
@@ -25,6 +29,10 @@ void TForm1::FormCreate() {
   CurrentRest = 0;
   move(20, 20);
   AppDir = platform.appDir;
+  // Before any file is read: a second program in the folder would drive the same relays and
+  // reset the sensor file of a running brew.
+  StartingUp = true;
+  LockFolder(ProgramFolderLock);
   OpenDialog1->InitialDir = SaveDialog1->InitialDir = DataPath(u"Rezepte"_s);
   // Qt paints double-buffered of its own accord.
   PageControl1->SetActivePage(TabSheet1);
@@ -65,6 +73,27 @@ void TForm1::FormCreate() {
   ComboBox32Change();
   ComboBox33Change();
   SetCaption(u"Zymatron V01.52"_s);
+  StartingUp = false;
+}
+
+void TForm1::LockFolder(FolderLock& lock) {
+  if (lock.Take(DataPath(u"Zymatron.lock"_s)) != FolderLock::Outcome::HeldByAnother) return;
+  AnotherProgramRuns = StartingUp;  // from here on even the end must leave its files alone
+  ShowMessagePos(u"Zymatron läuft bereits."_s, Left() + 350, Top() + 250);
+  // At start-up nothing of the program that runs there is touched: no file, relay or status.
+  if (StartingUp) Application().Terminate();
+  throw EAbort();
+}
+
+// The data live elsewhere from here on; that folder is this program's too.
+void TForm1::MoveBaseDirectory(const QString& dir) {
+  const QString former = std::exchange(AppDir, dir);
+  try {
+    LockFolder(BaseFolderLock);
+  } catch (const EAbort&) {
+    if (!StartingUp) AppDir = former;  // a reset keeps the data where they are
+    throw;
+  }
 }
 
 void TForm1::FormCloseQuery(bool& CanClose) {
@@ -80,10 +109,18 @@ void TForm1::FormCloseQuery(bool& CanClose) {
 // Not through Stop: the process state stays as it is, and the alarm and a pump go off too.
 void TForm1::ShutDown() {
   if (Application().Terminated) return;
+  if (AnotherProgramRuns) {
+    Application().Terminate();
+    return;
+  }
   // No timer may switch a relay on again, not even while a failing relay write shows its message.
   for (const std::unique_ptr<TTimer>& timer : timers_) timer->SetEnabled(false);
   Outputs = {};
-  const std::optional<QString> writeError = RunCatching([this] { WriteOutputs(); });
+  KmtronicTimedOutPort.reset();  // one more try, within the port's time limit
+  const std::optional<QString> writeError = RunCatching([this] {
+    WriteOutputs();
+    SwitchOffLastOnTarget();
+  });
   // Other programs read the relay states from here; they are to see them off, and that no
   // process runs any more, whatever the flags still say.
   ProgramEnded = true;
@@ -96,6 +133,7 @@ void TForm1::ShutDown() {
     } catch (const Exception&) {
     }
   }
+  NameRelaysLeftOn();
   ReportErrors(writeError);
   Application().Terminate();
 }

@@ -1,9 +1,10 @@
 // The sensor file as any sensor software, or a broken one, may leave it: the tail read from
-// the end in chunks of any size agrees with a plain reading of the whole file, and its last
-// line gives a number or one of the program's own errors.
+// the end within any bound agrees with a plain reading of the whole file, and its last line
+// gives a number or one of the program's own errors.
 #include <QFile>
 #include <QTemporaryDir>
 #include <optional>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "platform/errors.h"
@@ -13,17 +14,57 @@
 
 namespace {
 
-// The whole file split at LF: a final LF starts no line, a CR before an LF is dropped.
-SensorFileTail PlainTail(const QByteArray& bytes, int limit) {
+// The whole file split into lines: a line ends at LF, or at a NUL byte once it holds text; a
+// CR before its end is dropped, a final line end starts no line. Then what the bound hides: a
+// file longer than it counts as `limit` lines, and a last line begun before it shows as "…"
+// and the end of what of it lies within, back to a separator and 32 characters at most.
+SensorFileTail PlainTail(const QByteArray& bytes, int limit, qsizetype bound) {
+  struct Line {
+    qsizetype begin;
+    QByteArray text;
+    bool ended;
+  };
+  std::vector<Line> lines;
+  Line line{0, {}, false};
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\n' || (c == '\0' && !line.text.isEmpty())) {
+      line.ended = true;
+      lines.push_back(line);
+      line = {i + 1, {}, false};
+    } else if (c == '\0') {
+      line.begin = i + 1;
+    } else {
+      line.text += c;
+    }
+  }
+  if (!line.text.isEmpty()) lines.push_back(line);
+
   SensorFileTail tail;
   if (bytes.isEmpty()) return tail;
-  QList<QByteArray> lines = bytes.split('\n');
-  const bool endsWithLf = bytes.endsWith('\n');
-  if (endsWithLf) lines.removeLast();
-  tail.lines = std::min<int>(limit, int(lines.size()));
-  QByteArray last = lines.isEmpty() ? QByteArray() : lines.last();
-  if (endsWithLf && last.endsWith('\r')) last.chop(1);
-  tail.lastLine = FromCp1252(last);
+  const qsizetype from = bytes.size() - bound - 1;  // the byte before the bound
+  const bool beyond = from > 0;
+  tail.lines = beyond ? limit : std::min<int>(limit, int(lines.size()));
+  if (lines.empty()) {
+    if (beyond) tail.lastLine = QStringLiteral("…");
+    return tail;
+  }
+  const Line& last = lines.back();
+  QByteArray text = last.text;
+  if (last.ended && text.endsWith('\r')) text.chop(1);
+  if (beyond && last.begin <= from) {
+    const qsizetype end = last.begin + text.size();
+    const QByteArray seen = bytes.mid(from, std::max<qsizetype>(0, end - from));
+    qsizetype keep = 0;
+    while (keep < seen.size() && keep < 32) {
+      const char c = seen[seen.size() - 1 - keep];
+      if (uchar(c) <= 32 || c == ';' || c == '"') break;
+      ++keep;
+    }
+    tail.lastLine = QStringLiteral("…") + FromCp1252(seen.right(keep));
+    return tail;
+  }
+  tail.lastLine = FromCp1252(text);
   return tail;
 }
 
@@ -46,10 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   struct Read {
     int limit;
-    qsizetype chunk;
+    qsizetype bound;
   };
-  for (const Read r : {Read{kSensorFileMaxLines + 1, 4096}, Read{kSensorFileMaxLines + 1, 1}, Read{1, 3}, Read{4, 7}})
-    CheckTail(ReadSensorFileTail(path, r.limit, r.chunk), PlainTail(bytes, r.limit), "tail as the whole file has it");
+  for (const Read r : {Read{kSensorFileMaxLines + 1, kSensorTailBytes}, Read{kSensorFileMaxLines + 1, 1},
+                       Read{kSensorFileMaxLines + 1, 40}, Read{1, 3}, Read{4, 7}})
+    CheckTail(ReadSensorFileTail(path, r.limit, r.bound), PlainTail(bytes, r.limit, r.bound),
+              "tail as the whole file has it");
 
   const SensorFileTail tail = ReadSensorFileTail(path);
   if (!tail.lastLine) return 0;

@@ -7,6 +7,9 @@
 #include "platform/textfile.h"
 #include "settings/setup_lines.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 void CheckLines(const QByteArray& bytes) {
@@ -23,6 +26,39 @@ void CheckLines(const QByteArray& bytes) {
   Check(SplitSetupLines(written) == lines, "lines written with CR LF split back into themselves");
 }
 
+// The window as the form built it, put back before every input: a load reads what the
+// controls hold (a fallback keeps a usable text), ticks boxes and moves the base directory,
+// and no input may find what the one before it left. A new window for every input would
+// leave the fuzzer at a few inputs a second.
+class FormAsBuilt {
+public:
+  explicit FormAsBuilt(TForm1& f)
+      : f_(f), appDir_(f.AppDir), setup_(f.Setup), relay4Role_(f.Relay4Role), restStartMode_(f.RestStartMode) {
+    for (TComboBox* c : f.findChildren<TComboBox*>()) combos_.emplace_back(c, c->Text());
+    for (TEdit* e : f.findChildren<TEdit*>()) edits_.emplace_back(e, e->Text());
+    for (TCheckBox* b : f.findChildren<TCheckBox*>()) boxes_.emplace_back(b, b->Checked());
+  }
+  void Restore() const {
+    f_.AppDir = appDir_;
+    f_.Setup = setup_;
+    f_.Relay4Role = relay4Role_;
+    f_.RestStartMode = restStartMode_;
+    for (const auto& [c, text] : combos_) c->SetText(text);
+    for (const auto& [e, text] : edits_) e->SetText(text);
+    for (const auto& [b, checked] : boxes_) b->setChecked(checked);  // as built: no click handler
+  }
+
+private:
+  TForm1& f_;
+  QString appDir_;
+  TSetupParameters setup_;
+  QString relay4Role_;
+  int restStartMode_;
+  std::vector<std::pair<TComboBox*, QString>> combos_;
+  std::vector<std::pair<TEdit*, QString>> edits_;
+  std::vector<std::pair<TCheckBox*, bool>> boxes_;
+};
+
 QByteArray SaveAndRead(TForm1& form, const QString& path) {
   form.SaveSetupFile(path);  // must not fail after a load that succeeded
   return FileBytes(path);
@@ -33,6 +69,8 @@ QByteArray SaveAndRead(TForm1& form, const QString& path) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EnsureApplication();
   static Kettle& k = *new Kettle(Kettle::FormOnly);  // one window for the whole run
+  static const FormAsBuilt asBuilt(*k.form);
+  asBuilt.Restore();
   const QByteArray bytes = Bytes(data, size);
   CheckLines(bytes);
 

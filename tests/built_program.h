@@ -1,0 +1,18 @@
+#pragma once
+// The built program, run from a program folder of its own in real time on the offscreen
+// platform; tests poll its files with bounded waits.
+#include <QProcess>
+#include <QString>
+#include <chrono>
+#include <functional>
+
+// A fresh program folder (MakeProgramFolder) that holds the program, hard-linked to the
+// build's where the file system allows it, so that many folders cost no copies.
+QString MakeFolderWithProgram(const QString& into);
+// The environment the program runs in: the offscreen platform.
+QProcessEnvironment ProgramEnvironment();
+// Until `done` holds, the program ends or the limit passes; false for the latter two.
+bool WaitUntil(QProcess& program, const std::function<bool()>& done,
+               std::chrono::milliseconds limit = std::chrono::seconds(30));
+// A signal to the program itself, never to its process group.
+bool SendSignal(QProcess& program, int signal);
