@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <array>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
@@ -58,11 +59,15 @@ void PutLog(Kettle& k, int rows) {
 
 void UseLpt(TForm1& f) { f.ComboBox1->SetText(QStringLiteral("LPT")); }
 
-// Counts the paint events of the five charts.
-class ChartPaints : public QObject {
+// Counts the paint events that reach the objects it watches: the five charts, or with none
+// given any widget, so that the loop below knows when the window has settled.
+class Paints : public QObject {
 public:
-  explicit ChartPaints(TForm1& f) {
-    for (TChartView* v : f.ChartViews) v->viewport()->installEventFilter(this);
+  explicit Paints(std::vector<QObject*> watched = {qApp}) : watched_(std::move(watched)) {
+    for (QObject* o : watched_) o->installEventFilter(this);
+  }
+  ~Paints() override {
+    for (QObject* o : watched_) o->removeEventFilter(this);
   }
   int count = 0;
 
@@ -71,27 +76,22 @@ protected:
     if (e->type() == QEvent::Paint) ++count;
     return false;
   }
+
+private:
+  std::vector<QObject*> watched_;
 };
 
-// Any paint of any widget, so that the loop below knows when the window has settled.
-class AnyPaint : public QObject {
-public:
-  AnyPaint() { qApp->installEventFilter(this); }
-  ~AnyPaint() override { qApp->removeEventFilter(this); }
-  int count = 0;
-
-protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++count;
-    return false;
-  }
-};
+std::vector<QObject*> ChartViewports(TForm1& f) {
+  std::vector<QObject*> out;
+  for (TChartView* v : f.ChartViews) out.push_back(v->viewport());
+  return out;
+}
 
 // Runs the event loop until nothing is left to paint: the scenes' queued updates, the
 // layouts, the window's update request and the paints it brings, then a few rounds in which
 // nothing more is painted.
 void PaintPending() {
-  AnyPaint paints;
+  Paints paints;
   for (int quiet = 0, seen = 0; quiet < 3;) {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -141,7 +141,7 @@ struct ShownLogTab {
   }
   Kettle k{Kettle::Live};
   TForm1& f;
-  ChartPaints paints{f};
+  Paints paints{ChartViewports(f)};
 };
 
 void FirstLoadUntilPainted(benchmark::State& state) {
@@ -292,9 +292,9 @@ BENCHMARK(MemoryAfterFourRedraws)->Unit(benchmark::kMillisecond)->Iterations(1);
 void PostClick(QWidget* w, QRect at) {
   const QPointF p = QRectF(at).center();
   for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-    QCoreApplication::postEvent(w, new QMouseEvent(type, p, w->mapToGlobal(p), Qt::LeftButton,
-                                                   type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                                   Qt::NoModifier));
+    QCoreApplication::postEvent(
+        w, new QMouseEvent(type, p, w->mapToGlobal(p), Qt::LeftButton,
+                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
 }
 
 // With the real clock and the window shown: every 0.437 s (so that the clicks fall on every
@@ -332,30 +332,12 @@ void TemperatureTickLateness(benchmark::State& state) {
       QTabBar* tabs = f.PageControl1->tabBar();
       auto clickTab = [&](TTabSheet* page) { PostClick(tabs, tabs->tabRect(f.PageControl1->indexOf(page))); };
       auto clickButton = [](QWidget* b) { PostClick(b, b->rect()); };
-      int step = 0;
+      const std::array<std::function<void()>, 6> clicks{
+          [&] { clickTab(f.TabSheet2); },   [&] { clickButton(f.Button24); }, [&] { clickButton(f.BitBtn14); },
+          [&] { clickButton(f.BitBtn15); }, [&] { clickButton(f.Button19); }, [&] { clickTab(f.TabSheet1); }};
+      size_t step = 0;
       QTimer driver;
-      QObject::connect(&driver, &QTimer::timeout, [&] {
-        switch (step++ % 6) {
-          case 0:
-            clickTab(f.TabSheet2);
-            break;
-          case 1:
-            clickButton(f.Button24);
-            break;
-          case 2:
-            clickButton(f.BitBtn14);
-            break;
-          case 3:
-            clickButton(f.BitBtn15);
-            break;
-          case 4:
-            clickButton(f.Button19);
-            break;
-          case 5:
-            clickTab(f.TabSheet1);
-            break;
-        }
-      });
+      QObject::connect(&driver, &QTimer::timeout, [&] { clicks[step++ % clicks.size()](); });
       QElapsedTimer since;
       since.start();
       double held = 0;

@@ -14,6 +14,24 @@ void Load(TStringGrid& g, const QString& text) {
   g.Load(bytes, ';', SliceDelimitedLines(bytes, ';'));
 }
 
+// Points given in ascending time through a thinner of two columns over 0..2.
+template <class Thinner>
+std::vector<TChartPoint> Thinned(const std::vector<TChartPoint>& in) {
+  std::vector<TChartPoint> out;
+  Thinner thin(0, 2, 2, out);
+  for (const TChartPoint& p : in) thin.Add(p.x, p.y);
+  thin.Flush();
+  return out;
+}
+
+void ExpectPoints(const std::vector<TChartPoint>& got, const std::vector<TChartPoint>& want, const char* name) {
+  ASSERT_EQ(got.size(), want.size()) << name;
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].x, want[i].x) << name << " point " << i;
+    EXPECT_EQ(got[i].y, want[i].y) << name << " point " << i;
+  }
+}
+
 QStringList Row(const TStringGrid& g, int row, int cols = 4) {
   QStringList cells;
   for (int c = 0; c < cols; ++c) cells << g.Cell(c, row);
@@ -111,13 +129,16 @@ TEST(LogTable, ALineReadsAsItsCellsRead) {
     const TLogRow a = ReadLogRow(whole, 0), b = ReadLogRow(own, 0);
     EXPECT_EQ(a.readable, b.readable) << line.toStdString();
     EXPECT_EQ(a.x, b.x) << line.toStdString();
-    for (int c = 2; c < 8; ++c) EXPECT_EQ(a.value[size_t(c)], b.value[size_t(c)]) << line.toStdString() << " column " << c;
+    for (int c = 2; c < 8; ++c)
+      EXPECT_EQ(a.value[size_t(c)], b.value[size_t(c)]) << line.toStdString() << " column " << c;
   }
-  const TLogRow odd = ReadLogRow([&] {
-    TStringGrid g;
-    Load(g, lines[2]);
-    return g;
-  }(), 0);
+  const TLogRow odd = ReadLogRow(
+      [&] {
+        TStringGrid g;
+        Load(g, lines[2]);
+        return g;
+      }(),
+      0);
   EXPECT_EQ(odd.readable, 0b11111101);
   EXPECT_EQ(odd.value[4], 100);
   EXPECT_EQ(odd.value[6], -0.25);
@@ -127,13 +148,18 @@ TEST(LogTable, CellsKeepTheFilesCodepage) {
   // an umlaut is one byte in the file and one character in the cell; a cell with bytes
   // beyond ASCII is read as the codepage says, here a non-breaking space around a number
   TStringGrid g;
-  const QByteArray bytes("R\xfc" "hrwerk;\xa0" "7.5\xa0;\x85" "5;\r\n");
+  const QByteArray bytes(
+      "R\xfc"
+      "hrwerk;\xa0"
+      "7.5\xa0;\x85"
+      "5;\r\n");
   g.Load(bytes, ';', SliceDelimitedLines(bytes, ';'));
   EXPECT_EQ(g.Cell(0, 0), u"Rührwerk"_s);
   EXPECT_EQ(LogCellNumber(g.CellBytes(1, 0)), 7.5);
   EXPECT_EQ(LogCellNumber(g.CellBytes(2, 0)), std::nullopt);  // an ellipsis, not a blank
   g.SetCell(3, 0, u"Kühlung"_s);
-  EXPECT_EQ(g.CellBytes(3, 0), QByteArrayView("K\xfc" "hlung"));
+  EXPECT_EQ(g.CellBytes(3, 0), QByteArrayView("K\xfc"
+                                              "hlung"));
   EXPECT_EQ(g.Cell(0, 0), u"Rührwerk"_s);
 }
 
@@ -204,17 +230,7 @@ TEST(ColumnThinner, KeepsFirstLowestHighestAndLastOfEachColumnInTheirOrder) {
        {{0.2, 0}, {0.3, 1}, {0.9, 0}}},
       {"each column on its own", {{0, 1}, {0.5, 2}, {1.5, 3}, {2, 4}}, {{0, 1}, {0.5, 2}, {1.5, 3}, {2, 4}}},
   };
-  for (const Case& c : cases) {
-    std::vector<TChartPoint> out;
-    ColumnThinner thin(0, 2, 2, out);
-    for (const TChartPoint& p : c.in) thin.Add(p.x, p.y);
-    thin.Flush();
-    ASSERT_EQ(out.size(), c.out.size()) << c.name;
-    for (size_t i = 0; i < out.size(); ++i) {
-      EXPECT_EQ(out[i].x, c.out[i].x) << c.name << " point " << i;
-      EXPECT_EQ(out[i].y, c.out[i].y) << c.name << " point " << i;
-    }
-  }
+  for (const Case& c : cases) ExpectPoints(Thinned<ColumnThinner>(c.in), c.out, c.name);
 }
 
 TEST(StepThinner, KeepsOneEdgePerColumnThatChanges) {
@@ -243,15 +259,31 @@ TEST(StepThinner, KeepsOneEdgePerColumnThatChanges) {
        {{0, 0}, {0.1, 0}, {0.1, 2}, {0.2, 2}, {0.2, -1}, {0.3, -1}, {0.3, 0.5}, {0.9, 0.5}},
        {{0, 0}, {0.1, 0}, {0.1, -1}, {0.1, 2}, {0.1, 0.5}, {0.9, 0.5}}},
   };
-  for (const Case& c : cases) {
-    std::vector<TChartPoint> out;
-    StepThinner thin(0, 2, 2, out);
-    for (const TChartPoint& p : c.in) thin.Add(p.x, p.y);
-    thin.Flush();
-    ASSERT_EQ(out.size(), c.out.size()) << c.name;
-    for (size_t i = 0; i < out.size(); ++i) {
-      EXPECT_EQ(out[i].x, c.out[i].x) << c.name << " point " << i;
-      EXPECT_EQ(out[i].y, c.out[i].y) << c.name << " point " << i;
-    }
-  }
+  for (const Case& c : cases) ExpectPoints(Thinned<StepThinner>(c.in), c.out, c.name);
+}
+
+TEST(StepArea, FillsWhatEachColumnShows) {
+  struct Case {
+    const char* name;
+    std::vector<TChartPoint> steps, area;
+  };
+  // four columns over 0..4
+  const Case cases[] = {
+      {"nothing", {}, {}},
+      {"a single change keeps its edge", {{0, 0}, {1.5, 0}, {1.5, 1}, {4, 1}}, {{0, 0}, {1.5, 0}, {1.5, 1}, {4, 1}}},
+      {"a pulse within a column fills the column",
+       {{0, 0}, {1.2, 0}, {1.2, 1}, {1.2, 0}, {4, 0}},
+       {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 0}, {4, 0}}},
+      {"pulses in neighbouring columns make one area",
+       {{0, 0}, {1.2, 0}, {1.2, 1}, {1.2, 0}, {2.7, 0}, {2.7, 1}, {2.7, 0}, {4, 0}},
+       {{0, 0}, {1, 0}, {1, 1}, {3, 1}, {3, 0}, {4, 0}}},
+      {"a gap within a column leaves the area whole", {{0, 1}, {2.3, 1}, {2.3, 0}, {2.3, 1}, {4, 1}}, {{0, 1}, {4, 1}}},
+      {"a column that ends lower drops at its last change",
+       {{0, 1}, {1.2, 1}, {1.2, 0}, {1.4, 0}, {1.4, 1}, {1.7, 1}, {1.7, 0}, {4, 0}},
+       {{0, 1}, {1.7, 1}, {1.7, 0}, {4, 0}}},
+      {"a column that ends higher rises at its first",
+       {{0, 0}, {2.1, 0}, {2.1, 1}, {2.4, 1}, {2.4, 0}, {2.6, 0}, {2.6, 1}, {4, 1}},
+       {{0, 0}, {2.1, 0}, {2.1, 1}, {4, 1}}},
+  };
+  for (const Case& c : cases) ExpectPoints(StepArea(c.steps, 0, 4, 4), c.area, c.name);
 }

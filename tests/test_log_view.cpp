@@ -105,39 +105,6 @@ TEST(ChartAxis, RefusesAnInvertedRange) {
   EXPECT_EQ(a.Minimum(), 5);
 }
 
-TEST(StepArea, FillsWhatEachColumnShows) {
-  struct Case {
-    const char* name;
-    std::vector<TChartPoint> steps, area;
-  };
-  // four columns over 0..4
-  const Case cases[] = {
-      {"nothing", {}, {}},
-      {"a single change keeps its edge", {{0, 0}, {1.5, 0}, {1.5, 1}, {4, 1}}, {{0, 0}, {1.5, 0}, {1.5, 1}, {4, 1}}},
-      {"a pulse within a column fills the column",
-       {{0, 0}, {1.2, 0}, {1.2, 1}, {1.2, 0}, {4, 0}},
-       {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 0}, {4, 0}}},
-      {"pulses in neighbouring columns make one area",
-       {{0, 0}, {1.2, 0}, {1.2, 1}, {1.2, 0}, {2.7, 0}, {2.7, 1}, {2.7, 0}, {4, 0}},
-       {{0, 0}, {1, 0}, {1, 1}, {3, 1}, {3, 0}, {4, 0}}},
-      {"a gap within a column leaves the area whole", {{0, 1}, {2.3, 1}, {2.3, 0}, {2.3, 1}, {4, 1}}, {{0, 1}, {4, 1}}},
-      {"a column that ends lower drops at its last change",
-       {{0, 1}, {1.2, 1}, {1.2, 0}, {1.4, 0}, {1.4, 1}, {1.7, 1}, {1.7, 0}, {4, 0}},
-       {{0, 1}, {1.7, 1}, {1.7, 0}, {4, 0}}},
-      {"a column that ends higher rises at its first",
-       {{0, 0}, {2.1, 0}, {2.1, 1}, {2.4, 1}, {2.4, 0}, {2.6, 0}, {2.6, 1}, {4, 1}},
-       {{0, 0}, {2.1, 0}, {2.1, 1}, {4, 1}}},
-  };
-  for (const Case& c : cases) {
-    const std::vector<TChartPoint> area = StepArea(c.steps, 0, 4, 4);
-    ASSERT_EQ(area.size(), c.area.size()) << c.name;
-    for (size_t i = 0; i < area.size(); ++i) {
-      EXPECT_EQ(area[i].x, c.area[i].x) << c.name << " point " << i;
-      EXPECT_EQ(area[i].y, c.area[i].y) << c.name << " point " << i;
-    }
-  }
-}
-
 TEST(LogView, FirstVisitDrawsTheDemoLogInFull) {
   Kettle k(Kettle::Live);
   WriteLog(k, u"log\\Test-Log.log"_s, LogOfLines(30));
@@ -422,6 +389,18 @@ void Painted() {
   }
 }
 
+// The window shown with a log of 101 lines on the log tab, painted.
+struct ShownCharts {
+  ShownCharts() : f(*k.form) {
+    WriteLog(k, u"log\\Test-Log.log"_s, LogOfLines(101));
+    f.show();
+    f.PageControl1->UserSelect(f.TabSheet2);
+    Painted();
+  }
+  Kettle k;
+  TForm1& f;
+};
+
 std::array<int, 5> Pictures(const TForm1& f) {
   std::array<int, 5> n{};
   for (int i = 0; i < 5; ++i) n[size_t(i)] = f.ChartViews[size_t(i)]->Pictures();
@@ -441,12 +420,8 @@ void Drag(TChartView& v, int fromY, int toY) {
 }  // namespace
 
 TEST(LogViewOnScreen, AnUnchangedRefreshOrVisitOfTheTabPaintsNoChartAgain) {
-  Kettle k;
-  TForm1& f = *k.form;
-  WriteLog(k, u"log\\Test-Log.log"_s, LogOfLines(101));
-  f.show();
-  f.PageControl1->UserSelect(f.TabSheet2);
-  Painted();
+  ShownCharts shown;
+  TForm1& f = shown.f;
   const std::array<int, 5> first = Pictures(f);
   for (int n : first) ASSERT_GT(n, 0);
   f.Button18Click();  // "Aktualisieren"
@@ -462,12 +437,8 @@ TEST(LogViewOnScreen, AnUnchangedRefreshOrVisitOfTheTabPaintsNoChartAgain) {
 }
 
 TEST(LogViewOnScreen, AChangedWindowSizeOrPanPaintsTheChartsAgain) {
-  Kettle k;
-  TForm1& f = *k.form;
-  WriteLog(k, u"log\\Test-Log.log"_s, LogOfLines(101));
-  f.show();
-  f.PageControl1->UserSelect(f.TabSheet2);
-  Painted();
+  ShownCharts shown;
+  TForm1& f = shown.f;
   auto painted = [&](const std::array<int, 5>& before) {
     std::array<bool, 5> again{};
     const std::array<int, 5> now = Pictures(f);

@@ -384,8 +384,7 @@ void TChartView::Render(QPainter& painter, const QRectF& target, QSizeF size) {
 }
 
 bool TChartView::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == scene() && (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate))
-    return true;
+  if (watched == scene() && (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate)) return true;
   return QChartView::eventFilter(watched, e);
 }
 

@@ -80,7 +80,7 @@ private:
   QGraphicsRectItem* frame_ = nullptr;
   QValueAxis* x_ = nullptr;
   QValueAxis* y_ = nullptr;
-  std::vector<Shown> shown_;  // one per model series, in its order
+  std::vector<Shown> shown_;                   // one per model series, in its order
   std::vector<QGraphicsLineItem*> gridLines_;  // the time axis: its line, grid lines and ticks
   std::vector<QGraphicsSimpleTextItem*> timeLabels_;
   std::vector<std::pair<QGraphicsRectItem*, QGraphicsSimpleTextItem*>> legend_;  // one per model series

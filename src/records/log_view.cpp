@@ -91,10 +91,9 @@ void TForm1::DrawLogCharts() {
     // unreadable cell; the series after it are then not reached, so they keep what they held.
     std::array<Drawn, 6> d;
     ColumnThinner actual(x0, x1, columns, d[0].points), target(x0, x1, columns, d[1].points);
-    std::array<StepThinner, 4> steps{StepThinner(x0, x1, columns, d[2].points),
-                                     StepThinner(x0, x1, columns, d[3].points),
-                                     StepThinner(x0, x1, columns, d[4].points),
-                                     StepThinner(x0, x1, columns, d[5].points)};
+    std::array<StepThinner, 4> steps{
+        StepThinner(x0, x1, columns, d[2].points), StepThinner(x0, x1, columns, d[3].points),
+        StepThinner(x0, x1, columns, d[4].points), StepThinner(x0, x1, columns, d[5].points)};
     std::optional<TLogRow> before = row(F - 1);
     for (int r = F; r < E; ++r) {
       const std::optional<TLogRow> here = row(r);

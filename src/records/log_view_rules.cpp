@@ -335,7 +335,7 @@ void StepThinner::EndColumn() {
   Emit(x, entered_);
   // both extremes when the column reaches either side of where it began, the one farther from
   // where it ends first
-  const bool down = low_ < entered_, up = high_ > entered_;
+  const bool down = low_<entered_, up = high_> entered_;
   if (down && up && std::abs(high_ - left) > std::abs(low_ - left)) {
     Emit(x, high_);
     Emit(x, low_);

@@ -90,7 +90,7 @@ private:
   std::vector<TChartPoint>& out_;
   double x0_, scale_;
   int columns_;
-  int column_ = -1;  // of the last point added; -1 before the first
+  int column_ = -1;                          // of the last point added; -1 before the first
   double entered_ = 0, low_ = 0, high_ = 0;  // the value the column began with, its extremes
   bool changed_ = false;
   double firstChange_ = 0;

@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int c = 2; c < 8; ++c) {
       const std::optional<double> number = QtNumber(grid.Cell(c, int(r)));
       Check(Same(LogCellNumber(grid.CellBytes(c, int(r))), number), "number as Qt reads it");
-      Check(Same(row.Has(c) ? std::optional(row.value[size_t(c)]) : std::nullopt, number), "row's number as Qt reads it");
+      Check(Same(row.Has(c) ? std::optional(row.value[size_t(c)]) : std::nullopt, number),
+            "row's number as Qt reads it");
     }
   }
   Check(grid.Cell(0, grid.RowCount()).isEmpty(), "nothing beyond the rows");
@@ -147,9 +148,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(edges.front().x == steps_in.front().x && edges.front().y == steps_in.front().y &&
             edges.back().x == steps_in.back().x && edges.back().y == steps_in.back().y,
         "the trace runs from its first to its last point");
-  Check(std::is_sorted(edges.begin(), edges.end(), [](const TChartPoint& a, const TChartPoint& b) { return a.x < b.x; }),
-        "edges in ascending time");
-  Check(std::min_element(edges.begin(), edges.end(), byY)->y == std::min_element(steps_in.begin(), steps_in.end(), byY)->y &&
+  Check(
+      std::is_sorted(edges.begin(), edges.end(), [](const TChartPoint& a, const TChartPoint& b) { return a.x < b.x; }),
+      "edges in ascending time");
+  Check(std::min_element(edges.begin(), edges.end(), byY)->y ==
+                std::min_element(steps_in.begin(), steps_in.end(), byY)->y &&
             std::max_element(edges.begin(), edges.end(), byY)->y ==
                 std::max_element(steps_in.begin(), steps_in.end(), byY)->y,
         "every value the trace takes is shown");
