@@ -147,6 +147,7 @@ TLogRow ReadLogLine(QByteArrayView line, char delimiter) {
   const char* p = begin;
   // the cell at p, p then past its delimiter; nothing where no delimiter ends one
   auto cell = [&]() -> std::optional<QByteArrayView> {
+    if (p >= end) return std::nullopt;  // an empty line may have no bytes at all to search
     const char* q = static_cast<const char*>(std::memchr(p, delimiter, size_t(end - p)));
     if (!q) return std::nullopt;
     const QByteArrayView c(p, q - p);
