@@ -22,10 +22,16 @@ constexpr int kLegendWidth = 104;
 constexpr size_t kPiecePoints = 32;
 constexpr double kGridZ = 2, kAxisZ = 3;  // the chart library's own levels of grid and axis
 
-QList<QPointF> Seconds(const std::vector<TChartPoint>& points) {
+// A line's points in seconds, less those in the middle of a level run: the line looks the
+// same, and Qt outlines every point it is given each time the axes change.
+QList<QPointF> LinePoints(const std::vector<TChartPoint>& points) {
   QList<QPointF> out;
   out.reserve(qsizetype(points.size()));
-  for (const TChartPoint& p : points) out.append(QPointF(p.x * kSecondsPerDay, p.y));
+  for (size_t i = 0; i < points.size(); ++i) {
+    const double y = points[i].y;
+    if (i > 0 && i + 1 < points.size() && points[i - 1].y == y && points[i + 1].y == y) continue;
+    out.append(QPointF(points[i].x * kSecondsPerDay, y));
+  }
   return out;
 }
 
@@ -220,7 +226,7 @@ void TChartView::ShowArea(size_t i, double scale, bool whole) {
   }
   if (!shown.line) return;
   // the outline goes all round the area, as a pen round its filled path would
-  QList<QPointF> outline = Seconds(s.Points());
+  QList<QPointF> outline = LinePoints(s.Points());
   if (!outline.isEmpty()) {
     const double bottom = model_.LeftAxis.Minimum();
     const QPointF first(outline.front().x(), bottom), last(outline.back().x(), bottom);
@@ -233,6 +239,12 @@ void TChartView::ShowArea(size_t i, double scale, bool whole) {
 
 void TChartView::Rebuild(double scale, bool whole) {
   stale_ = true;
+  // Every change of an axis lays each point of every series out anew, outlines included: the
+  // series are emptied first and get their new points once, to the axes already set.
+  for (Shown& shown : shown_) {
+    for (QAreaSeries* area : shown.fill) area->upperSeries()->clear();
+    if (shown.line) shown.line->clear();
+  }
   const TChartAxis& bx = model_.BottomAxis;
   const double x0 = bx.Minimum() * kSecondsPerDay, x1 = bx.Maximum() * kSecondsPerDay;
   const double step = TimeStep(x1 > x0 ? x1 - x0 : x_->max() - x_->min(), PlotArea().width());
@@ -243,6 +255,7 @@ void TChartView::Rebuild(double scale, bool whole) {
   x_->setTickAnchor(std::ceil(x_->min() / step) * step);
   ticks_.clear();
   for (double t = x_->tickAnchor(); t <= x_->max() + 1e-6; t += step) ticks_.push_back(t);
+  ResetPan();
   shown_.resize(model_.Series.size());
   for (size_t i = 0; i < model_.Series.size(); ++i) {
     const TChartSeries& s = *model_.Series[i];
@@ -251,9 +264,9 @@ void TChartView::Rebuild(double scale, bool whole) {
       continue;
     }
     if (!shown_[i].line) shown_[i].line = AddLine(QPen(s.Color, 1.5));
-    shown_[i].line->replace(Seconds(s.Points()));
+    shown_[i].line->replace(LinePoints(s.Points()));
   }
-  ResetPan();
+  ResetPan();  // the titles of series shown for the first time
   PlaceTimeGrid();
   PlaceTimeLabels();
 }
@@ -278,7 +291,7 @@ void TChartView::ResetPan() {
   y_->setTickInterval(step);
   const QString format = QStringLiteral("%.%1f").arg(decimals);
   if (y_->labelFormat() != format) y_->setLabelFormat(format);  // a new format lays the labels out anew
-  y_->setLabelsVisible(!Cleared());
+  if (y_->labelsVisible() == Cleared()) y_->setLabelsVisible(!Cleared());
 }
 
 bool TChartView::Cleared() const { return model_.Series.empty() || model_.Series[0]->Points().empty(); }
