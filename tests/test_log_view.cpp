@@ -229,30 +229,21 @@ TEST(LogViewOnScreen, TheFiveChartsShowWhatTheirModelsHold) {
       const TChartView::Shown& shown = v.ShownSeries(s);
       const bool area = i > 0;
       EXPECT_EQ(shown.fill.empty(), !area) << "chart " << i + 1;
-      // a line runs through the model's points (one between two of its level adds nothing),
-      // an area's outline goes round them from the bottom of the plot and back; Series5 has
-      // no outline
+      // a line holds the model's points, an area's outline goes round them from the bottom of
+      // the plot and back; Series5 has no outline
       ASSERT_EQ(shown.line != nullptr, i != 3) << "chart " << i + 1;
       if (shown.line) {
         EXPECT_EQ(shown.line->name(), model.Title);
-        QList<QPointF> line = shown.line->points();
+        const QList<QPointF> line = shown.line->points();
+        const qsizetype round = area ? 1 : 0;
+        ASSERT_EQ(line.size(), qsizetype(model.Points().size()) + 3 * round) << "chart " << i + 1;
+        for (size_t p = 0; p < model.Points().size(); ++p)
+          EXPECT_EQ(line[qsizetype(p) + round], QPointF(model.Points()[p].x * 86400, model.Points()[p].y));
         if (area) {
-          ASSERT_GE(line.size(), 4);
           EXPECT_EQ(line.front(), QPointF(line[1].x(), -0.05));
-          EXPECT_EQ(line.back(), line.front());
           EXPECT_EQ(line[line.size() - 2], QPointF(line[line.size() - 3].x(), -0.05));
-          line = line.mid(1, line.size() - 3);
+          EXPECT_EQ(line.back(), line.front());
         }
-        qsizetype at = 0;
-        for (const TChartPoint& p : model.Points()) {
-          const QPointF point(p.x * 86400, p.y);
-          if (at < line.size() && line[at] == point)
-            ++at;
-          else
-            EXPECT_TRUE(at > 0 && line[at - 1].y() == p.y && at < line.size() && line[at].y() == p.y)
-                << "chart " << i + 1 << ": a point left out off its level";
-        }
-        EXPECT_EQ(at, line.size()) << "chart " << i + 1;
       }
       // the filled pieces run from the trace's first time to its last, each meeting the next
       double end = model.Points().empty() ? 0 : model.Points().front().x * 86400;
@@ -543,11 +534,8 @@ TEST(LogView, TheFirstUnreadableCellEndsTheDrawingWithWhatWasDrawn) {
   EXPECT_EQ(f.Series1.Points().size(), 28u);
   EXPECT_EQ(f.Series2.Points().size(), 11u);
   EXPECT_EQ(f.Series3.Points().size(), heating.size());
-  // on screen too the target line ends at row 11
-  const QList<QPointF> target = f.ChartViews[0]->ShownSeries(1).line->points();
-  ASSERT_FALSE(target.isEmpty());
-  EXPECT_EQ(target.back().x(), f.Series2.Points().back().x * 86400);
-  EXPECT_EQ(target.back().x(), *LogRowTime(u"21.12.2026"_s, u"10:11:00"_s) * 86400);
+  EXPECT_EQ(f.ChartViews[0]->chart()->series()[1]->type(), QAbstractSeries::SeriesTypeLine);
+  EXPECT_EQ(static_cast<QLineSeries*>(f.ChartViews[0]->chart()->series()[1])->count(), 11);
 }
 
 TEST(LogView, ARefreshWithNothingChangedLeavesTheChartsAsAFullRedrawWould) {

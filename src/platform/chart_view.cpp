@@ -22,16 +22,12 @@ constexpr int kLegendWidth = 104;
 constexpr size_t kPiecePoints = 32;
 constexpr double kGridZ = 2, kAxisZ = 3;  // the chart library's own levels of grid and axis
 
-// A line's points in seconds, less those in the middle of a level run: the line looks the
-// same, and Qt outlines every point it is given each time the axes change.
+// A line's points in seconds. Every point stays, also within a level run: the line's
+// smoothed segments overlap at each one, which gives the line the weight it has.
 QList<QPointF> LinePoints(const std::vector<TChartPoint>& points) {
   QList<QPointF> out;
   out.reserve(qsizetype(points.size()));
-  for (size_t i = 0; i < points.size(); ++i) {
-    const double y = points[i].y;
-    if (i > 0 && i + 1 < points.size() && points[i - 1].y == y && points[i + 1].y == y) continue;
-    out.append(QPointF(points[i].x * kSecondsPerDay, y));
-  }
+  for (const TChartPoint& p : points) out.append(QPointF(p.x * kSecondsPerDay, p.y));
   return out;
 }
 
