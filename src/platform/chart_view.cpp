@@ -1,5 +1,6 @@
 #include "platform/chart_view.h"
 
+#include <QCoreApplication>
 #include <QGraphicsLayout>
 #include <QPaintEvent>
 #include <QPainter>
@@ -402,6 +403,13 @@ void TChartView::paintEvent(QPaintEvent* e) {
   const QSize size = viewport()->size();
   const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
   if (pixels.isEmpty()) return;
+  if (stale_) {
+    // The picture is taken of the scene as it stands: the chart's layout and the scene's
+    // notices of what changed, both left for the event loop, are brought in first, so that
+    // no notice of a change already in the picture asks for it again.
+    QCoreApplication::sendPostedEvents(chart(), QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(scene(), QEvent::MetaCall);
+  }
   if (stale_ || picture_.size() != pixels) {
     if (picture_.size() != pixels) picture_ = QPixmap(pixels);
     picture_.setDevicePixelRatio(ratio);
