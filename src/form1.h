@@ -577,8 +577,8 @@ public:
       Series5{QStringLiteral("Pumpe       "), Qt::green, TChartSeries::Area, false},
       Series6{QStringLiteral("Alarm      "), Qt::red, TChartSeries::Area};
   int ChartFirstRow = 0, ChartEndRow = 0, ZoomWidth = 0;
-  TLogColumns LogColumns;  // the table's times and numbers, parsed once per change
-  int ChartColumns = 0;    // device columns of the charts' plot width the points are thinned to
+  TLogRows LogRows;      // the table's times and numbers, as the drawing reads them
+  int ChartColumns = 0;  // device columns of the charts' plot width the points are thinned to
   struct DrawnCharts {
     uint64_t generation = ~uint64_t(0);
     int first = 0, end = 0, columns = 0;

@@ -2,13 +2,35 @@
 
 #include <QStringList>
 
+#include "platform/textfile.h"
 #include "records/log_table.h"
 #include "records/log_view_rules.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-void Load(TStringGrid& g, const QString& text) { g.Load(text, u';', SliceDelimitedLines(text, u';')); }
+void Load(TStringGrid& g, const QString& text) {
+  const QByteArray bytes = ToCp1252(text);
+  g.Load(bytes, ';', SliceDelimitedLines(bytes, ';'));
+}
+
+// Points given in ascending time through a thinner of two columns over 0..2.
+template <class Thinner>
+std::vector<TChartPoint> Thinned(const std::vector<TChartPoint>& in) {
+  std::vector<TChartPoint> out;
+  Thinner thin(0, 2, 2, out);
+  for (const TChartPoint& p : in) thin.Add(p.x, p.y);
+  thin.Flush();
+  return out;
+}
+
+void ExpectPoints(const std::vector<TChartPoint>& got, const std::vector<TChartPoint>& want, const char* name) {
+  ASSERT_EQ(got.size(), want.size()) << name;
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].x, want[i].x) << name << " point " << i;
+    EXPECT_EQ(got[i].y, want[i].y) << name << " point " << i;
+  }
+}
 
 QStringList Row(const TStringGrid& g, int row, int cols = 4) {
   QStringList cells;
@@ -73,20 +95,72 @@ TEST(LogTable, ALoadKeepsCellsRightOfShortLinesAndForgetsRowsBeyondItsCount) {
   EXPECT_NE(g.Generation(), before);
 }
 
-TEST(LogTable, ColumnsAreParsedOncePerChangeOfTheTable) {
+TEST(LogTable, RowsAreReadFromTheCellsAsTheyStand) {
   TStringGrid g;
   Load(g, u"01.01.2000;12:00:00;1;0;0;0;63.5;66;\r\n01.01.2000;12:00:05;x;0;0;0;63.5;66;\r\n"_s);
-  TLogColumns t;
-  ParseLogColumns(g, t);
-  ASSERT_EQ(t.x.size(), 2u);
-  EXPECT_EQ(t.x[0], 36526.5);
-  EXPECT_TRUE(t.Has(0, 0) && t.Has(0, 2) && t.Has(0, 7));
-  EXPECT_EQ(t.value[6][0], 63.5);
-  EXPECT_FALSE(t.Has(1, 2));
-  EXPECT_TRUE(t.Has(1, 3));
+  const TLogRow first = ReadLogRow(g, 0);
+  EXPECT_EQ(first.x, 36526.5);
+  EXPECT_TRUE(first.Has(0) && first.Has(2) && first.Has(7));
+  EXPECT_EQ(first.value[6], 63.5);
+  EXPECT_FALSE(ReadLogRow(g, 1).Has(2));
+  EXPECT_TRUE(ReadLogRow(g, 1).Has(3));
   g.SetCell(2, 1, u"1"_s);
-  ParseLogColumns(g, t);
-  EXPECT_TRUE(t.Has(1, 2));
+  EXPECT_TRUE(ReadLogRow(g, 1).Has(2));
+  EXPECT_EQ(ReadLogRow(g, 2).readable, 0);  // beyond the rows
+}
+
+TEST(LogTable, ALineReadsAsItsCellsRead) {
+  // each line read whole, and cell by cell as a row that holds its own cells is
+  const QString lines[] = {
+      u"01.01.2000;12:00:00;1;0;0;0;63.5;66;"_s,
+      u"01.01.2000;12:00:00;1;0;;-;.;1234567890123456;"_s,
+      u"01.01.2000;12:00:00;+1; 2 ;1e2;5.;-0.25;7;x;"_s,
+      u" 01.01.2000;12:00:00;1;0;0;0;63.5;66;"_s,
+      u"31.02.2000;12:00:00;1;0;"_s,
+      u"01.01.2000;12:00;1;0;0;0;63.5;66;"_s,
+      u"01.01.2000;"_s,
+      u"no cells"_s,
+  };
+  for (const QString& line : lines) {
+    TStringGrid whole, own;
+    Load(whole, line);
+    Load(own, line);
+    own.SetCell(9, 0, u"x"_s);  // the row now holds cells of its own
+    const TLogRow a = ReadLogRow(whole, 0), b = ReadLogRow(own, 0);
+    EXPECT_EQ(a.readable, b.readable) << line.toStdString();
+    EXPECT_EQ(a.x, b.x) << line.toStdString();
+    for (int c = 2; c < 8; ++c)
+      EXPECT_EQ(a.value[size_t(c)], b.value[size_t(c)]) << line.toStdString() << " column " << c;
+  }
+  const TLogRow odd = ReadLogRow(
+      [&] {
+        TStringGrid g;
+        Load(g, lines[2]);
+        return g;
+      }(),
+      0);
+  EXPECT_EQ(odd.readable, 0b11111101);
+  EXPECT_EQ(odd.value[4], 100);
+  EXPECT_EQ(odd.value[6], -0.25);
+}
+
+TEST(LogTable, CellsKeepTheFilesCodepage) {
+  // an umlaut is one byte in the file and one character in the cell; a cell with bytes
+  // beyond ASCII is read as the codepage says, here a non-breaking space around a number
+  TStringGrid g;
+  const QByteArray bytes(
+      "R\xfc"
+      "hrwerk;\xa0"
+      "7.5\xa0;\x85"
+      "5;\r\n");
+  g.Load(bytes, ';', SliceDelimitedLines(bytes, ';'));
+  EXPECT_EQ(g.Cell(0, 0), u"Rührwerk"_s);
+  EXPECT_EQ(LogCellNumber(g.CellBytes(1, 0)), 7.5);
+  EXPECT_EQ(LogCellNumber(g.CellBytes(2, 0)), std::nullopt);  // an ellipsis, not a blank
+  g.SetCell(3, 0, u"Kühlung"_s);
+  EXPECT_EQ(g.CellBytes(3, 0), QByteArrayView("K\xfc"
+                                              "hlung"));
+  EXPECT_EQ(g.Cell(0, 0), u"Rührwerk"_s);
 }
 
 TEST(LogViewRules, RowTimesAndNumbersReadTheWrittenFormsAndWhatQtReads) {
@@ -102,11 +176,17 @@ TEST(LogViewRules, RowTimesAndNumbersReadTheWrittenFormsAndWhatQtReads) {
       {"01.01.2000", "24:00:00", std::nullopt},
       {"01.01.2000", "12:60:00", std::nullopt},
       {"01-01-2000", "12:00:00", std::nullopt},
+      {"29.02.2000", "23:59:59", 36585 + 86399 / 86400.0},
+      {"29.02.1900", "12:00:00", std::nullopt},
+      {"01.01.0000", "12:00:00", std::nullopt},
       {"", "12:00:00", std::nullopt},
       {"01.01.2000", "", std::nullopt},
   };
-  for (const TimeCase& c : times)
+  // the cells as text and as the table's bytes read alike
+  for (const TimeCase& c : times) {
     EXPECT_EQ(LogRowTime(QString::fromUtf8(c.date), QString::fromUtf8(c.time)), c.days) << c.date << ' ' << c.time;
+    EXPECT_EQ(LogRowTime(QByteArrayView(c.date), QByteArrayView(c.time)), c.days) << c.date << ' ' << c.time;
+  }
   struct NumberCase {
     const char* cell;
     std::optional<double> value;
@@ -123,8 +203,14 @@ TEST(LogViewRules, RowTimesAndNumbersReadTheWrittenFormsAndWhatQtReads) {
                                 {"-", std::nullopt},
                                 {"1.2.3", std::nullopt},
                                 {"abc", std::nullopt}};
-  for (const NumberCase& c : numbers) EXPECT_EQ(LogCellNumber(QString::fromUtf8(c.cell)), c.value) << c.cell;
-  EXPECT_EQ(LogCellNumber(u"0.1"_s), 0.1);  // the same double as any correct reading
+  for (const NumberCase& c : numbers) {
+    EXPECT_EQ(LogCellNumber(QString::fromUtf8(c.cell)), c.value) << c.cell;
+    EXPECT_EQ(LogCellNumber(QByteArrayView(c.cell)), c.value) << c.cell;
+  }
+  // the same double as any correct reading, also where the quick reading of the log's own
+  // form gives way to the general one
+  for (const char* cell : {"0.1", "45.0625", "-20.3", "123456789012345", "1234567890123456", "0.000000000000001"})
+    EXPECT_EQ(LogCellNumber(QByteArrayView(cell)), QByteArray(cell).toDouble()) << cell;
 }
 
 TEST(ColumnThinner, KeepsFirstLowestHighestAndLastOfEachColumnInTheirOrder) {
@@ -144,15 +230,60 @@ TEST(ColumnThinner, KeepsFirstLowestHighestAndLastOfEachColumnInTheirOrder) {
        {{0.2, 0}, {0.3, 1}, {0.9, 0}}},
       {"each column on its own", {{0, 1}, {0.5, 2}, {1.5, 3}, {2, 4}}, {{0, 1}, {0.5, 2}, {1.5, 3}, {2, 4}}},
   };
-  for (const Case& c : cases) {
+  for (const Case& c : cases) ExpectPoints(Thinned<ColumnThinner>(c.in), c.out, c.name);
+}
+
+TEST(StepThinner, KeepsOneEdgePerColumnThatChanges) {
+  struct Case {
+    const char* name;
+    std::vector<TChartPoint> in;
     std::vector<TChartPoint> out;
-    ColumnThinner thin(0, 2, 2, out);
-    for (const TChartPoint& p : c.in) thin.Add(p.x, p.y);
-    thin.Flush();
-    ASSERT_EQ(out.size(), c.out.size()) << c.name;
-    for (size_t i = 0; i < out.size(); ++i) {
-      EXPECT_EQ(out[i].x, c.out[i].x) << c.name << " point " << i;
-      EXPECT_EQ(out[i].y, c.out[i].y) << c.name << " point " << i;
-    }
-  }
+  };
+  // two columns over 0..2, each row's step as two points of one time
+  const Case cases[] = {
+      {"no change: the first and last point only", {{0, 0}, {0.5, 0}, {0.5, 0}, {1.5, 0}}, {{0, 0}, {1.5, 0}}},
+      {"a step up at its row", {{0, 0}, {0.6, 0}, {0.6, 1}, {1.5, 1}}, {{0, 0}, {0.6, 0}, {0.6, 1}, {1.5, 1}}},
+      {"a short pulse: one edge there and back",
+       {{0.2, 0}, {0.3, 0}, {0.3, 1}, {0.4, 1}, {0.4, 0}, {0.9, 0}},
+       {{0.2, 0}, {0.3, 0}, {0.3, 1}, {0.3, 0}, {0.9, 0}}},
+      {"a short gap in an on trace",
+       {{0, 1}, {0.2, 1}, {0.2, 0}, {0.3, 0}, {0.3, 1}, {0.8, 1}},
+       {{0, 1}, {0.2, 1}, {0.2, 0}, {0.2, 1}, {0.8, 1}}},
+      {"several changes end at the value the column leaves with",
+       {{0, 0}, {0.1, 0}, {0.1, 1}, {0.2, 1}, {0.2, 0}, {0.3, 0}, {0.3, 1}, {1.2, 1}},
+       {{0, 0}, {0.1, 0}, {0.1, 1}, {1.2, 1}}},
+      {"each column its own edge",
+       {{0, 0}, {0.5, 0}, {0.5, 1}, {1.5, 1}, {1.5, 0}, {2, 0}},
+       {{0, 0}, {0.5, 0}, {0.5, 1}, {1.5, 1}, {1.5, 0}, {2, 0}}},
+      {"other values: the edge spans all of them",
+       {{0, 0}, {0.1, 0}, {0.1, 2}, {0.2, 2}, {0.2, -1}, {0.3, -1}, {0.3, 0.5}, {0.9, 0.5}},
+       {{0, 0}, {0.1, 0}, {0.1, -1}, {0.1, 2}, {0.1, 0.5}, {0.9, 0.5}}},
+  };
+  for (const Case& c : cases) ExpectPoints(Thinned<StepThinner>(c.in), c.out, c.name);
+}
+
+TEST(StepArea, FillsWhatEachColumnShows) {
+  struct Case {
+    const char* name;
+    std::vector<TChartPoint> steps, area;
+  };
+  // four columns over 0..4
+  const Case cases[] = {
+      {"nothing", {}, {}},
+      {"a single change keeps its edge", {{0, 0}, {1.5, 0}, {1.5, 1}, {4, 1}}, {{0, 0}, {1.5, 0}, {1.5, 1}, {4, 1}}},
+      {"a pulse within a column fills the column",
+       {{0, 0}, {1.2, 0}, {1.2, 1}, {1.2, 0}, {4, 0}},
+       {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 0}, {4, 0}}},
+      {"pulses in neighbouring columns make one area",
+       {{0, 0}, {1.2, 0}, {1.2, 1}, {1.2, 0}, {2.7, 0}, {2.7, 1}, {2.7, 0}, {4, 0}},
+       {{0, 0}, {1, 0}, {1, 1}, {3, 1}, {3, 0}, {4, 0}}},
+      {"a gap within a column leaves the area whole", {{0, 1}, {2.3, 1}, {2.3, 0}, {2.3, 1}, {4, 1}}, {{0, 1}, {4, 1}}},
+      {"a column that ends lower drops at its last change",
+       {{0, 1}, {1.2, 1}, {1.2, 0}, {1.4, 0}, {1.4, 1}, {1.7, 1}, {1.7, 0}, {4, 0}},
+       {{0, 1}, {1.7, 1}, {1.7, 0}, {4, 0}}},
+      {"a column that ends higher rises at its first",
+       {{0, 0}, {2.1, 0}, {2.1, 1}, {2.4, 1}, {2.4, 0}, {2.6, 0}, {2.6, 1}, {4, 1}},
+       {{0, 0}, {2.1, 0}, {2.1, 1}, {4, 1}}},
+  };
+  for (const Case& c : cases) ExpectPoints(StepArea(c.steps, 0, 4, 4), c.area, c.name);
 }

@@ -117,9 +117,14 @@ TEST(LogView, FirstVisitDrawsTheDemoLogInFull) {
   EXPECT_EQ(f.Chart1.LeftAxis.Minimum(), 21 - 2);
   EXPECT_EQ(f.Chart1.LeftAxis.Maximum(), 52);
   // heating steps up at the row that first shows it: row 1 off, row 2 on
-  ASSERT_GE(f.Series3.Points().size(), 4u);
-  EXPECT_EQ(f.Series3.Points()[2].y, 0);
-  EXPECT_EQ(f.Series3.Points()[3].y, 1);
+  const std::vector<TChartPoint>& heating = f.Series3.Points();
+  const auto on = std::find_if(heating.begin(), heating.end(), [](const TChartPoint& p) { return p.y == 1; });
+  ASSERT_TRUE(on != heating.end() && on != heating.begin());
+  EXPECT_EQ(on->x, *LogRowTime(u"21.12.2026"_s, u"10:02:00"_s));
+  EXPECT_EQ(std::prev(on)->x, on->x);
+  EXPECT_EQ(std::prev(on)->y, 0);
+  EXPECT_EQ(heating.front().y, 0);
+  EXPECT_EQ(heating.back().x, *LogRowTime(u"21.12.2026"_s, u"10:28:00"_s));
   EXPECT_TRUE(f.Button24->Enabled());
   EXPECT_FALSE(f.Button19->Enabled());
 }
@@ -206,8 +211,8 @@ TEST(LogView, ChannelFourSeriesTitleFollowsTheRoleSelector) {
   f.PageControl1Change();
   f.ComboBox28->UserPick(u"Heizung, Rührwerk, Kühlung, Alarm"_s);
   f.PageControl1Change();
-  ASSERT_EQ(f.ChartViews[3]->chart()->series().size(), 1);
-  EXPECT_EQ(f.ChartViews[3]->chart()->series()[0]->name(), u"Kühlung     "_s);
+  ASSERT_FALSE(f.ChartViews[3]->ShownSeries(0).fill.empty());
+  for (const QAreaSeries* piece : f.ChartViews[3]->ShownSeries(0).fill) EXPECT_EQ(piece->name(), u"Kühlung     "_s);
 }
 
 TEST(LogViewOnScreen, TheFiveChartsShowWhatTheirModelsHold) {
@@ -218,19 +223,41 @@ TEST(LogViewOnScreen, TheFiveChartsShowWhatTheirModelsHold) {
   const std::array<std::vector<const TChartSeries*>, 5> expected{
       {{&f.Series1, &f.Series2}, {&f.Series3}, {&f.Series4}, {&f.Series5}, {&f.Series6}}};
   for (int i = 0; i < 5; ++i) {
-    const QList<QAbstractSeries*> shown = f.ChartViews[i]->chart()->series();
-    ASSERT_EQ(shown.size(), static_cast<qsizetype>(expected[i].size())) << "chart " << i + 1;
-    for (qsizetype s = 0; s < shown.size(); ++s) {
+    const TChartView& v = *f.ChartViews[i];
+    for (size_t s = 0; s < expected[i].size(); ++s) {
       const TChartSeries& model = *expected[i][s];
-      EXPECT_EQ(shown[s]->name(), model.Title);
+      const TChartView::Shown& shown = v.ShownSeries(s);
       const bool area = i > 0;
-      ASSERT_EQ(shown[s]->type(), area ? QAbstractSeries::SeriesTypeArea : QAbstractSeries::SeriesTypeLine);
-      const QXYSeries* line =
-          area ? static_cast<QAreaSeries*>(shown[s])->upperSeries() : static_cast<QLineSeries*>(shown[s]);
-      EXPECT_EQ(static_cast<size_t>(line->count()), model.Points().size());
+      EXPECT_EQ(shown.fill.empty(), !area) << "chart " << i + 1;
+      // a line holds the model's points, an area's outline goes round them from the bottom of
+      // the plot and back; Series5 has no outline
+      ASSERT_EQ(shown.line != nullptr, i != 3) << "chart " << i + 1;
+      if (shown.line) {
+        EXPECT_EQ(shown.line->name(), model.Title);
+        const QList<QPointF> line = shown.line->points();
+        const qsizetype round = area ? 1 : 0;
+        ASSERT_EQ(line.size(), qsizetype(model.Points().size()) + 3 * round) << "chart " << i + 1;
+        for (size_t p = 0; p < model.Points().size(); ++p)
+          EXPECT_EQ(line[qsizetype(p) + round], QPointF(model.Points()[p].x * 86400, model.Points()[p].y));
+        if (area) {
+          EXPECT_EQ(line.front(), QPointF(line[1].x(), -0.05));
+          EXPECT_EQ(line[line.size() - 2], QPointF(line[line.size() - 3].x(), -0.05));
+          EXPECT_EQ(line.back(), line.front());
+        }
+      }
+      // the filled pieces run from the trace's first time to its last, each meeting the next
+      double end = model.Points().empty() ? 0 : model.Points().front().x * 86400;
+      for (const QAreaSeries* piece : shown.fill) {
+        EXPECT_EQ(piece->name(), model.Title);
+        EXPECT_TRUE(piece->pen().style() == Qt::NoPen);
+        if (!piece->isVisible()) continue;
+        const QList<QPointF> points = piece->upperSeries()->points();
+        ASSERT_FALSE(points.isEmpty());
+        EXPECT_DOUBLE_EQ(points.front().x(), end) << "chart " << i + 1;
+        end = points.back().x();
+      }
       if (area) {
-        EXPECT_EQ(static_cast<QAreaSeries*>(shown[s])->pen().style() == Qt::NoPen, i == 3)
-            << "outline of chart " << i + 1;
+        EXPECT_DOUBLE_EQ(end, model.Points().back().x * 86400) << "chart " << i + 1;
       }
     }
   }
@@ -351,6 +378,94 @@ TEST(LogViewOnScreen, ChartOnePansVerticallyUntilTheNextRefresh) {
                    Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(trace.viewport(), &move);
   EXPECT_EQ(trace.LeftAxis()->min(), traceMin);
+}
+
+namespace {
+// Runs the event loop until the shown window has painted what is pending: the scenes' queued
+// updates, then the paints they ask for.
+void Painted() {
+  for (int i = 0; i < 6; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+}
+
+// The window shown with a log of 101 lines on the log tab, painted.
+struct ShownCharts {
+  ShownCharts() : f(*k.form) {
+    WriteLog(k, u"log\\Test-Log.log"_s, LogOfLines(101));
+    f.show();
+    f.PageControl1->UserSelect(f.TabSheet2);
+    Painted();
+  }
+  Kettle k;
+  TForm1& f;
+};
+
+std::array<int, 5> Pictures(const TForm1& f) {
+  std::array<int, 5> n{};
+  for (int i = 0; i < 5; ++i) n[size_t(i)] = f.ChartViews[size_t(i)]->Pictures();
+  return n;
+}
+
+void Drag(TChartView& v, int fromY, int toY) {
+  auto mouse = [&](QEvent::Type type, int y, Qt::MouseButton button) {
+    QMouseEvent e(type, QPointF(300, y), v.viewport()->mapToGlobal(QPointF(300, y)), button,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton), Qt::NoModifier);
+    QCoreApplication::sendEvent(v.viewport(), &e);
+  };
+  mouse(QEvent::MouseButtonPress, fromY, Qt::LeftButton);
+  mouse(QEvent::MouseMove, toY, Qt::NoButton);
+  mouse(QEvent::MouseButtonRelease, toY, Qt::LeftButton);
+}
+}  // namespace
+
+TEST(LogViewOnScreen, AnUnchangedRefreshOrVisitOfTheTabPaintsNoChartAgain) {
+  ShownCharts shown;
+  TForm1& f = shown.f;
+  const std::array<int, 5> first = Pictures(f);
+  for (int n : first) ASSERT_GT(n, 0);
+  f.Button18Click();  // "Aktualisieren"
+  Painted();
+  EXPECT_EQ(Pictures(f), first) << "refresh";
+  f.PageControl1->UserSelect(f.TabSheet1);
+  Painted();
+  f.PageControl1->UserSelect(f.TabSheet2);
+  Painted();
+  EXPECT_EQ(Pictures(f), first) << "the tab shown again";
+  f.ChartViews[2]->viewport()->repaint();  // as when a window over it goes away
+  EXPECT_EQ(Pictures(f), first) << "uncovered";
+}
+
+TEST(LogViewOnScreen, AChangedWindowSizeOrPanPaintsTheChartsAgain) {
+  ShownCharts shown;
+  TForm1& f = shown.f;
+  auto painted = [&](const std::array<int, 5>& before) {
+    std::array<bool, 5> again{};
+    const std::array<int, 5> now = Pictures(f);
+    for (size_t i = 0; i < 5; ++i) again[i] = now[i] > before[i];
+    return again;
+  };
+  std::array<int, 5> before = Pictures(f);
+  f.Button24->Click();  // zoom in: a new window of rows
+  Painted();
+  EXPECT_EQ(painted(before), (std::array<bool, 5>{true, true, true, true, true})) << "zoom";
+  before = Pictures(f);
+  f.BitBtn14->Click();  // scroll right
+  Painted();
+  EXPECT_EQ(painted(before), (std::array<bool, 5>{true, true, true, true, true})) << "scroll";
+  before = Pictures(f);
+  Drag(*f.ChartViews[0], 50, 90);  // chart 1 panned
+  Painted();
+  EXPECT_EQ(painted(before), (std::array<bool, 5>{true, false, false, false, false})) << "pan";
+  before = Pictures(f);
+  f.Button18Click();  // the refresh sets the pan back, and the full view
+  Painted();
+  EXPECT_EQ(painted(before), (std::array<bool, 5>{true, true, true, true, true})) << "refresh";
+  before = Pictures(f);
+  f.ChartViews[1]->SetBounds(2, 222, 700, 92);  // one chart of another size
+  Painted();
+  EXPECT_EQ(painted(before), (std::array<bool, 5>{false, true, false, false, false})) << "size";
 }
 
 TEST(LogViewOnScreen, ScrollButtonsShowPicturesInsteadOfText) {

@@ -1,6 +1,9 @@
 #include "platform/chart_view.h"
 
+#include <QCoreApplication>
 #include <QGraphicsLayout>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -15,6 +18,42 @@
 namespace {
 constexpr double kSecondsPerDay = 86400;
 constexpr int kLegendWidth = 104;
+// Corners of one filled piece of an area: Qt fills a polygon at a cost that grows with the
+// square of its corners, so a busy trace is filled in pieces of this many.
+constexpr size_t kPiecePoints = 32;
+constexpr double kGridZ = 2, kAxisZ = 3;  // the chart library's own levels of grid and axis
+
+// A line's points in seconds. Every point stays, also within a level run: the line's
+// smoothed segments overlap at each one, which gives the line the weight it has.
+QList<QPointF> LinePoints(const std::vector<TChartPoint>& points) {
+  QList<QPointF> out;
+  out.reserve(qsizetype(points.size()));
+  for (const TChartPoint& p : points) out.append(QPointF(p.x * kSecondsPerDay, p.y));
+  return out;
+}
+
+// Cuts an area's upper edge into pieces of about `most` points. Neighbours meet on a level
+// run, at a column boundary where the run holds one, so that they neither overlap nor leave a
+// seam, smoothed or not.
+std::vector<QList<QPointF>> Pieces(const std::vector<TChartPoint>& edge, double x0, double width, size_t most) {
+  std::vector<QList<QPointF>> pieces(1);
+  for (size_t k = 0; k < edge.size(); ++k) {
+    const TChartPoint& p = edge[k];
+    pieces.back().append(QPointF(p.x * kSecondsPerDay, p.y));
+    if (size_t(pieces.back().size()) < most || k + 1 >= edge.size()) continue;
+    const TChartPoint& next = edge[k + 1];
+    if (next.y != p.y || !(next.x > p.x)) continue;
+    double cut = p.x;
+    if (width > 0) {
+      const double boundary = x0 + std::ceil((p.x - x0) / width) * width;
+      if (boundary >= p.x && boundary <= next.x) cut = boundary;
+    }
+    if (cut > p.x) pieces.back().append(QPointF(cut * kSecondsPerDay, p.y));
+    pieces.emplace_back();
+    pieces.back().append(QPointF(cut * kSecondsPerDay, p.y));
+  }
+  return pieces;
+}
 
 // Seconds between time labels: the smallest step that leaves room for each rotated label.
 double TimeStep(double span, double width) {
@@ -60,6 +99,16 @@ TChartView::TChartView(QWidget* parent, const TChart& model, Kind kind)
     : QChartView(parent), model_(model), kind_(kind) {
   setRenderHint(QPainter::Antialiasing);
   setDragMode(QGraphicsView::NoDrag);
+  // every change moves many items and every painting takes the whole scene: an index of
+  // where the items lie would cost more than it saves
+  scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
+  // whatever changes in the scene, from the series to a label, takes the kept picture
+  connect(scene(), &QGraphicsScene::changed, this, [this](const QList<QRectF>& rects) {
+    if (!rects.isEmpty()) stale_ = true;
+  });
+  // The charts look the same in an active window as in an inactive one; told of the
+  // activation, which comes with every showing of the view, the chart would repaint whole.
+  scene()->installEventFilter(this);
   // Labels that move or change text leave traces behind with partial updates; the whole
   // chart is small enough to repaint at once.
   setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
@@ -76,13 +125,14 @@ TChartView::TChartView(QWidget* parent, const TChart& model, Kind kind)
   c->legend()->setVisible(false);  // the legend is our own, see PlaceLegend
   x_ = new QValueAxis;
   y_ = new QValueAxis;
+  // The time axis only scales the series: its line, ticks and grid are our own (PlaceTimeGrid),
+  // as Qt would lay out a label for each tick on every zoom, hidden or not.
+  x_->setVisible(false);
   x_->setLabelsVisible(false);
   x_->setTickType(QValueAxis::TicksDynamic);
-  x_->setGridLineColor(QColor(0xD8, 0xD8, 0xD8));
   y_->setGridLineColor(QColor(0xD8, 0xD8, 0xD8));
   if (kind == Temperatures) {
     x_->setMinorTickCount(4);
-    x_->setMinorGridLineVisible(false);
     y_->setTickType(QValueAxis::TicksDynamic);
     y_->setTickAnchor(0);
     QFont f = y_->labelsFont();
@@ -109,6 +159,7 @@ void TChartView::resizeEvent(QResizeEvent* e) {
 }
 
 void TChartView::LayOut(QSizeF size) {
+  stale_ = true;
   QChart* c = chart();
   c->resize(size);
   const QRectF plot = PlotAreaAt(kind_, size);
@@ -117,37 +168,79 @@ void TChartView::LayOut(QSizeF size) {
   c->layout()->activate();  // the axes follow the new plot area at once, also for a print
   frame_->setRect(plot);
   PlaceLegend();
+  PlaceTimeGrid();
   PlaceTimeLabels();
 }
 
-void TChartView::Refresh() {
+void TChartView::Refresh() { Rebuild(devicePixelRatioF(), false); }
+
+QLineSeries* TChartView::AddLine(const QPen& pen) {
+  auto* line = new QLineSeries;
+  line->setPen(pen);
+  chart()->addSeries(line);
+  line->attachAxis(x_);
+  line->attachAxis(y_);
+  return line;
+}
+
+void TChartView::ShowArea(size_t i, double scale, bool whole) {
   QChart* c = chart();
-  for (size_t i = shown_.size(); i < model_.Series.size(); ++i) {
-    const TChartSeries* s = model_.Series[i];
-    auto* line = new QLineSeries;
-    QAbstractSeries* shown = line;
-    if (s->SeriesKind == TChartSeries::Area) {
-      auto* area = new QAreaSeries(line);
-      line->setParent(area);  // the area draws the line but does not own it
-      area->setColor(s->Color);
-      area->setPen(s->Outline ? QPen(s->Color.darker(160), 1) : QPen(Qt::NoPen));
-      shown = area;
-    } else {
-      line->setPen(QPen(s->Color, 1.5));
-    }
-    c->addSeries(shown);
-    shown->attachAxis(x_);
-    shown->attachAxis(y_);
-    shown_.push_back(shown);
-    lines_.push_back(line);
+  const TChartSeries& s = *model_.Series[i];
+  Shown& shown = shown_[i];
+  const double x0 = model_.BottomAxis.Minimum(), x1 = model_.BottomAxis.Maximum();
+  const double wide = PlotArea().width() * scale;
+  const int columns = wide >= 1 && wide < 1e6 ? int(std::lround(wide)) : 1;
+  const std::vector<TChartPoint> edge = StepArea(s.Points(), x0, x1, columns);
+  const std::vector<QList<QPointF>> pieces =
+      Pieces(edge, x0, x1 > x0 ? (x1 - x0) / columns : 0, whole ? edge.size() + 1 : kPiecePoints);
+  const bool grown = shown.fill.size() < pieces.size();
+  while (shown.fill.size() < pieces.size()) {
+    auto* upper = new QLineSeries;
+    auto* area = new QAreaSeries(upper);
+    upper->setParent(area);  // the area draws the line but does not own it
+    area->setColor(s.Color);
+    area->setPen(Qt::NoPen);
+    area->setName(s.Title);
+    c->addSeries(area);
+    area->attachAxis(x_);
+    area->attachAxis(y_);
+    shown.fill.push_back(area);
   }
-  for (size_t i = 0; i < model_.Series.size(); ++i) {
-    const TChartSeries* s = model_.Series[i];
-    QList<QPointF> points;
-    points.reserve(qsizetype(s->Points().size()));
-    for (const TChartPoint& p : s->Points()) points.append(QPointF(p.x * kSecondsPerDay, p.y));
-    lines_[i]->replace(points);
-    shown_[i]->setVisible(!points.isEmpty());  // an empty area would still draw its left edge
+  if (s.Outline && !shown.line) {
+    shown.line = AddLine(QPen(s.Color.darker(160), 1));
+  } else if (grown && shown.line) {
+    // the outline stays above the pieces added after it
+    c->removeSeries(shown.line);
+    c->addSeries(shown.line);
+    shown.line->attachAxis(x_);
+    shown.line->attachAxis(y_);
+  }
+  for (size_t k = 0; k < shown.fill.size(); ++k) {
+    QAreaSeries* area = shown.fill[k];
+    const bool used = k < pieces.size() && pieces[k].size() > 1;
+    if (used) area->upperSeries()->replace(pieces[k]);
+    area->setVisible(used);
+  }
+  if (!shown.line) return;
+  // the outline goes all round the area, as a pen round its filled path would
+  QList<QPointF> outline = LinePoints(s.Points());
+  if (!outline.isEmpty()) {
+    const double bottom = model_.LeftAxis.Minimum();
+    const QPointF first(outline.front().x(), bottom), last(outline.back().x(), bottom);
+    outline.prepend(first);
+    outline.append(last);
+    outline.append(first);
+  }
+  shown.line->replace(outline);
+}
+
+void TChartView::Rebuild(double scale, bool whole) {
+  stale_ = true;
+  // Every change of an axis lays each point of every series out anew, outlines included: the
+  // series are emptied first and get their new points once, to the axes already set.
+  for (Shown& shown : shown_) {
+    for (QAreaSeries* area : shown.fill) area->upperSeries()->clear();
+    if (shown.line) shown.line->clear();
   }
   const TChartAxis& bx = model_.BottomAxis;
   const double x0 = bx.Minimum() * kSecondsPerDay, x1 = bx.Maximum() * kSecondsPerDay;
@@ -160,12 +253,27 @@ void TChartView::Refresh() {
   ticks_.clear();
   for (double t = x_->tickAnchor(); t <= x_->max() + 1e-6; t += step) ticks_.push_back(t);
   ResetPan();
+  shown_.resize(model_.Series.size());
+  for (size_t i = 0; i < model_.Series.size(); ++i) {
+    const TChartSeries& s = *model_.Series[i];
+    if (s.SeriesKind == TChartSeries::Area) {
+      ShowArea(i, scale, whole);
+      continue;
+    }
+    if (!shown_[i].line) shown_[i].line = AddLine(QPen(s.Color, 1.5));
+    shown_[i].line->replace(LinePoints(s.Points()));
+  }
+  ResetPan();  // the titles of series shown for the first time
+  PlaceTimeGrid();
   PlaceTimeLabels();
 }
 
 void TChartView::ResetPan() {
   // titles may have changed since the drawing (the channel-4 role)
-  for (size_t i = 0; i < shown_.size() && i < model_.Series.size(); ++i) shown_[i]->setName(model_.Series[i]->Title);
+  for (size_t i = 0; i < shown_.size() && i < model_.Series.size(); ++i) {
+    for (QAreaSeries* area : shown_[i].fill) area->setName(model_.Series[i]->Title);
+    if (shown_[i].line) shown_[i].line->setName(model_.Series[i]->Title);
+  }
   PlaceLegend();
   const TChartAxis& ly = model_.LeftAxis;
   const bool set = !ly.Automatic && ly.Maximum() > ly.Minimum();
@@ -178,8 +286,9 @@ void TChartView::ResetPan() {
   y_->setTickInterval(std::max(step, y_->tickInterval()));  // as for the time axis
   if (set) y_->setRange(ly.Minimum(), ly.Maximum());
   y_->setTickInterval(step);
-  y_->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
-  y_->setLabelsVisible(!Cleared());
+  const QString format = QStringLiteral("%.%1f").arg(decimals);
+  if (y_->labelFormat() != format) y_->setLabelFormat(format);  // a new format lays the labels out anew
+  if (y_->labelsVisible() == Cleared()) y_->setLabelsVisible(!Cleared());
 }
 
 bool TChartView::Cleared() const { return model_.Series.empty() || model_.Series[0]->Points().empty(); }
@@ -205,6 +314,47 @@ void TChartView::PlaceLegend() {
     mark->setPen(QPen(Qt::black, 0.5));
     text->setText(s->Title);
     text->setPos(plot.right() + 21, y + 7.5 - text->boundingRect().height() / 2);
+  }
+}
+
+void TChartView::PlaceTimeGrid() {
+  QChart* c = chart();
+  // as the chart library draws an axis: a grid line and a tick mark at each time label, four
+  // minor tick marks between them on the temperature chart, and the axis line
+  const QPen line(QColor(0xD6, 0xD6, 0xD6), 1), grid(QColor(0xD8, 0xD8, 0xD8), 1);
+  const QRectF plot = PlotArea();
+  const double span = x_->max() - x_->min();
+  struct Line {
+    QLineF at;
+    const QPen* pen;
+  };
+  std::vector<Line> lines{{QLineF(plot.bottomLeft(), plot.bottomRight()), &line}};
+  if (span > 0 && !ticks_.empty()) {
+    auto at = [&](double t) { return plot.left() + (t - x_->min()) / span * plot.width(); };
+    for (double t : ticks_) {
+      lines.push_back({QLineF(at(t), plot.top(), at(t), plot.bottom()), &grid});
+      lines.push_back({QLineF(at(t), plot.bottom(), at(t), plot.bottom() + 4), &line});
+    }
+    const int minor = kind_ == Temperatures ? x_->minorTickCount() : 0;
+    if (minor > 0 && ticks_.size() > 1) {
+      const double step = (ticks_[1] - ticks_[0]) / (minor + 1);
+      for (double t = ticks_[0] - step * minor; t <= x_->max() + 1e-6; t += step) {
+        const long long k = std::llround((t - ticks_[0]) / step);
+        if (t < x_->min() - 1e-6 || k % (minor + 1) == 0) continue;
+        lines.push_back({QLineF(at(t), plot.bottom(), at(t), plot.bottom() + 2), &line});
+      }
+    }
+  }
+  while (gridLines_.size() < lines.size()) gridLines_.push_back(new QGraphicsLineItem(c));
+  for (size_t i = 0; i < gridLines_.size(); ++i) {
+    QGraphicsLineItem* item = gridLines_[i];
+    item->setVisible(i < lines.size());
+    if (i >= lines.size()) continue;
+    item->setLine(lines[i].at);
+    item->setPen(*lines[i].pen);
+    // stacked as the library stacks them: the grid over the plot's frame, the axis over the
+    // grid, the series over both
+    item->setZValue(lines[i].pen == &grid ? kGridZ : kAxisZ);
   }
 }
 
@@ -235,9 +385,43 @@ void TChartView::PlaceTimeLabels() {
 void TChartView::Render(QPainter& painter, const QRectF& target, QSizeF size) {
   const QSizeF screen = this->size();
   if (!size.isEmpty()) LayOut(size);
-  Refresh();
+  // the areas at the printer's resolution, each in one piece: pieces could show their seams
+  // in a smoothed view of the page
+  Rebuild(target.width() / chart()->size().width(), true);
   scene()->render(&painter, target, QRectF(QPointF(0, 0), chart()->size()), Qt::IgnoreAspectRatio);
   if (!size.isEmpty()) LayOut(screen);
+  Refresh();
+}
+
+bool TChartView::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == scene() && (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate)) return true;
+  return QChartView::eventFilter(watched, e);
+}
+
+void TChartView::paintEvent(QPaintEvent* e) {
+  const double ratio = viewport()->devicePixelRatioF();
+  const QSize size = viewport()->size();
+  const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
+  if (pixels.isEmpty()) return;
+  if (stale_) {
+    // The picture is taken of the scene as it stands: the chart's layout and the scene's
+    // notices of what changed, both left for the event loop, are brought in first, so that
+    // no notice of a change already in the picture asks for it again.
+    QCoreApplication::sendPostedEvents(chart(), QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(scene(), QEvent::MetaCall);
+  }
+  if (stale_ || picture_.size() != pixels) {
+    if (picture_.size() != pixels) picture_ = QPixmap(pixels);
+    picture_.setDevicePixelRatio(ratio);
+    QPainter p(&picture_);
+    p.setRenderHints(renderHints());
+    render(&p, QRectF(QPointF(0, 0), QSizeF(size)), QRect(QPoint(0, 0), size));
+    stale_ = false;
+    ++pictures_;
+  }
+  QPainter p(viewport());
+  const QRectF exposed(e->rect());
+  p.drawPixmap(exposed, picture_, QRectF(exposed.topLeft() * ratio, exposed.size() * ratio));
 }
 
 void TChartView::mousePressEvent(QMouseEvent* e) {

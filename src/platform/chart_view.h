@@ -1,19 +1,25 @@
 #pragma once
+#include <QPixmap>
 #include <QtCharts/QChartView>
 #include <vector>
 
 #include "platform/charts.h"
 
+class QAreaSeries;
+class QGraphicsLineItem;
 class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
-class QXYSeries;
-class QAbstractSeries;
+class QLineSeries;
 class QValueAxis;
 
-// Shows a chart model with Qt Charts: line series as lines, area series filled down to the
-// bottom of the plot, over a time axis whose values are the model's date-times taken as they
-// stand (no time zone). The plot area sits at fixed margins of the chart's size, so that
-// charts of one width share their plot's left and right edges to the pixel.
+// Shows a chart model with Qt Charts: line series as lines, area series as on/off steps filled
+// down to the bottom of the plot, over a time axis whose values are the model's date-times
+// taken as they stand (no time zone). The plot area sits at fixed margins of the chart's size,
+// so that charts of one width share their plot's left and right edges to the pixel.
+//
+// Painting costs what the picture shows: an area is filled as its device columns show it, in
+// pieces of few corners (a filled polygon costs Qt the square of its corners), and the view
+// keeps its last picture, painting anew only when the scene or the size has changed.
 class TChartView : public QChartView {
 public:
   enum Kind {
@@ -24,11 +30,20 @@ public:
   void SetBounds(int left, int top, int width, int height);
   // Rebuilds the picture from the model; called after every drawing of the model.
   void Refresh();
+  // How often the chart has been painted anew rather than from its kept picture.
+  int Pictures() const { return pictures_; }
   // The left axis back to the model's range, as a drawing sets it.
   void ResetPan();
   // The plot area of a chart of this kind at the given size.
   static QRectF PlotAreaAt(Kind kind, QSizeF size);
   QRectF PlotArea() const { return chart()->plotArea(); }
+  // The Qt series that show model series i: a line's line; an area's filled pieces, left to
+  // right, and its outline all round (none when the model series has none).
+  struct Shown {
+    std::vector<QAreaSeries*> fill;
+    QLineSeries* line = nullptr;
+  };
+  const Shown& ShownSeries(size_t i) const { return shown_.at(i); }
   QValueAxis* LeftAxis() const { return y_; }
   QValueAxis* BottomAxis() const { return x_; }
   struct TimeLabel {
@@ -42,13 +57,20 @@ public:
   void Render(QPainter& painter, const QRectF& target, QSizeF size);
 
 protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+  // `scale`: device pixels per pixel of the layout; `whole`: each area in one piece.
+  void Rebuild(double scale, bool whole);
+  void ShowArea(size_t i, double scale, bool whole);
+  QLineSeries* AddLine(const QPen& pen);
   void LayOut(QSizeF size);
+  void PlaceTimeGrid();
   void PlaceTimeLabels();
   void PlaceLegend();
   // A temperature chart without points: its scales would name an earlier log.
@@ -58,11 +80,14 @@ private:
   QGraphicsRectItem* frame_ = nullptr;
   QValueAxis* x_ = nullptr;
   QValueAxis* y_ = nullptr;
-  std::vector<QAbstractSeries*> shown_;  // one per model series, in its order
-  std::vector<QXYSeries*> lines_;        // their lines (an area's upper edge)
+  std::vector<Shown> shown_;                   // one per model series, in its order
+  std::vector<QGraphicsLineItem*> gridLines_;  // the time axis: its line, grid lines and ticks
   std::vector<QGraphicsSimpleTextItem*> timeLabels_;
   std::vector<std::pair<QGraphicsRectItem*, QGraphicsSimpleTextItem*>> legend_;  // one per model series
   std::vector<double> ticks_;                                                    // time labels' positions, seconds
   bool panning_ = false;
   int panY_ = 0;
+  QPixmap picture_;  // the last painting of the scene
+  bool stale_ = true;
+  int pictures_ = 0;
 };

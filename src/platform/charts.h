@@ -54,3 +54,11 @@ public:
   std::vector<TChartSeries*> Series;  // attached series, not owned
   void Attach(TChartSeries* s);
 };
+
+// The upper edge of a step series' filled area as `columns` equal columns over [x0, x1] can
+// show it, each change a vertical edge (two points of one x). A column in which the series
+// changes once keeps its edge where it is; a column in which it goes and comes back (a pulse
+// or a gap shorter than the column) is filled to its highest value over the whole column, so
+// that a short pulse still shows and dense pulses merge into one area. Runs on one level are
+// one segment: the edge has as many points as there are visible changes.
+std::vector<TChartPoint> StepArea(const std::vector<TChartPoint>& steps, double x0, double x1, int columns);

@@ -1,5 +1,9 @@
 #include "platform/string_grid.h"
 
+#include <algorithm>
+
+#include "platform/textfile.h"
+
 void TStringGrid::SetRowCount(int n) {
   if (n < 1) n = 1;
   for (int r = n; r < RowCount(); ++r) owned_.erase(r);
@@ -7,65 +11,108 @@ void TStringGrid::SetRowCount(int n) {
   ++generation_;
 }
 
-QStringView TStringGrid::SliceCell(const Row& r, int col) const {
-  if (uint32_t(col) >= r.cells || r.length == 0) return {};
-  QStringView s = QStringView(text_).mid(r.start, r.length);
-  qsizetype from = 0;
-  for (int c = 0; c < col; ++c) from = s.indexOf(delimiter_, from) + 1;
-  return s.mid(from, s.indexOf(delimiter_, from) - from);
+const std::vector<QByteArray>* TStringGrid::Owned(int row) const {
+  if (owned_.empty()) return nullptr;
+  const auto it = owned_.find(row);
+  return it == owned_.end() ? nullptr : &it->second;
 }
 
-QStringView TStringGrid::CellView(int col, int row) const {
-  if (row < 0 || row >= RowCount() || col < 0) return {};
-  const Row& r = rows_[size_t(row)];
-  if (r.own < 0) return SliceCell(r, col);
-  const std::vector<QString>& cells = owned_.at(row);
-  return size_t(col) < cells.size() ? QStringView(cells[size_t(col)]) : QStringView();
+std::optional<QByteArrayView> TStringGrid::RowSlice(int row) const {
+  if (row < 0 || row >= RowCount() || Owned(row)) return std::nullopt;
+  return SliceOf(rows_[size_t(row)]);
 }
 
-std::vector<QString>& TStringGrid::Own(int row) {
-  Row& r = rows_[size_t(row)];
-  std::vector<QString>& cells = owned_[row];
-  if (r.own < 0) {
-    cells.clear();
-    for (uint32_t c = 0; c < r.cells; ++c) cells.push_back(SliceCell(r, int(c)).toString());
-    r.own = 0;
+void TStringGrid::RowCells(int row, std::span<QByteArrayView> cells) const {
+  for (QByteArrayView& c : cells) c = {};
+  if (row < 0 || row >= RowCount()) return;
+  if (const std::vector<QByteArray>* own = Owned(row)) {
+    for (size_t c = 0; c < cells.size() && c < own->size(); ++c) cells[c] = (*own)[c];
+    return;
   }
-  return cells;
+  const Slice& r = rows_[size_t(row)];
+  // every cell of a slice is ended by the delimiter; the cells are short, a plain scan is
+  // quicker than a search per cell
+  const char* const begin = text_.constData() + r.start;
+  const char* const end = begin + r.length;
+  size_t c = 0;
+  for (const char *from = begin, *s = begin; s < end && c < cells.size(); ++s)
+    if (*s == delimiter_) {
+      cells[c++] = QByteArrayView(from, s - from);
+      from = s + 1;
+    }
+}
+
+QByteArrayView TStringGrid::CellBytes(int col, int row) const {
+  if (row < 0 || row >= RowCount() || col < 0) return {};
+  if (const std::vector<QByteArray>* own = Owned(row))
+    return size_t(col) < own->size() ? QByteArrayView((*own)[size_t(col)]) : QByteArrayView();
+  const QByteArrayView s = SliceOf(rows_[size_t(row)]);
+  qsizetype from = 0;
+  for (int c = 0; c < col; ++c) {
+    from = s.indexOf(delimiter_, from) + 1;
+    if (from == 0) return {};
+  }
+  const qsizetype to = s.indexOf(delimiter_, from);
+  return to < 0 ? QByteArrayView() : s.sliced(from, to - from);
+}
+
+QString TStringGrid::Cell(int col, int row) const { return FromCp1252(CellBytes(col, row)); }
+
+int TStringGrid::CellCount(int row) const {
+  if (const std::vector<QByteArray>* own = Owned(row)) return int(own->size());
+  return int(SliceOf(rows_[size_t(row)]).count(delimiter_));
+}
+
+std::vector<QByteArray>& TStringGrid::Own(int row) {
+  if (Owned(row)) return owned_[row];
+  std::vector<QByteArray> cells;
+  const int n = CellCount(row);
+  for (int c = 0; c < n; ++c) cells.push_back(CellBytes(c, row).toByteArray());
+  return owned_[row] = std::move(cells);
 }
 
 void TStringGrid::SetCell(int col, int row, const QString& text) {
   if (row < 0 || col < 0) return;
   if (row >= RowCount()) return;  // as a grid, only rows within the count hold cells
-  std::vector<QString>& cells = Own(row);
+  std::vector<QByteArray>& cells = Own(row);
   if (cells.size() <= size_t(col)) cells.resize(size_t(col) + 1);
-  cells[size_t(col)] = text;
+  cells[size_t(col)] = ToCp1252(text);
   ++generation_;
 }
 
-void TStringGrid::Load(QString text, QChar delimiter, const std::vector<Slice>& slices) {
-  const int n = slices.empty() ? 1 : int(slices.size());
-  for (int r = n; r < RowCount(); ++r) owned_.erase(r);
-  rows_.resize(size_t(n));
-  // Rows whose old cells reach beyond their new line keep those cells: they own strings.
-  std::vector<std::pair<int, std::vector<QString>>> kept;
-  for (int r = 0; r < int(slices.size()); ++r) {
-    const Row& old = rows_[size_t(r)];
-    const size_t oldCount = old.own >= 0 ? owned_.at(r).size() : old.cells;
-    if (oldCount <= slices[size_t(r)].cells) continue;
-    std::vector<QString> tail;
-    for (size_t c = slices[size_t(r)].cells; c < oldCount; ++c) tail.push_back(CellView(int(c), r).toString());
-    kept.emplace_back(r, std::move(tail));
+void TStringGrid::Load(QByteArray text, char delimiter, std::vector<Slice> slices) {
+  // Rows whose old cells reach beyond their new line keep those cells: they own strings. A
+  // line without delimiter is one empty cell.
+  struct Kept {
+    int row, cells;
+    std::vector<QByteArray> tail;
+  };
+  std::vector<Kept> kept;
+  for (int r = 0; r < int(slices.size()) && r < RowCount(); ++r) {
+    const Slice& s = slices[size_t(r)];
+    const int oldCount = CellCount(r);
+    const int newCount = std::max<int>(1, int(QByteArrayView(text).sliced(s.start, s.length).count(delimiter)));
+    if (oldCount <= newCount) continue;
+    std::vector<QByteArray> tail;
+    for (int c = newCount; c < oldCount; ++c) tail.push_back(CellBytes(c, r).toByteArray());
+    kept.push_back({r, newCount, std::move(tail)});
   }
+  if (slices.empty()) {
+    // an empty file: its only row keeps what it held
+    std::vector<QByteArray> first = Own(0);
+    owned_.clear();
+    owned_[0] = std::move(first);
+    slices.resize(1);
+  } else {
+    owned_.clear();
+  }
+  rows_ = std::move(slices);
   text_ = std::move(text);
   delimiter_ = delimiter;
-  for (int r = 0; r < int(slices.size()); ++r) {
-    owned_.erase(r);
-    rows_[size_t(r)] = Row{slices[size_t(r)].start, slices[size_t(r)].length, slices[size_t(r)].cells, -1};
-  }
-  for (auto& [r, tail] : kept) {
-    std::vector<QString>& cells = Own(r);
-    for (QString& t : tail) cells.push_back(std::move(t));
+  for (Kept& k : kept) {
+    std::vector<QByteArray>& cells = Own(k.row);
+    cells.resize(size_t(k.cells));
+    for (QByteArray& t : k.tail) cells.push_back(std::move(t));
   }
   ++generation_;
 }

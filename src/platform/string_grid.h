@@ -1,49 +1,59 @@
 #pragma once
 // Invisible grid of text cells; a cell never written, or beyond the row count, reads as empty.
-// Rows are kept compactly: a load hands over its whole text once and each row is a slice of
-// it, its cells ended by the delimiter; a row only becomes a list of its own strings when a
-// cell is written singly or a shorter line keeps cells of an earlier one to its right.
+// Cells hold Windows-1252 text, as the files they are loaded from. Rows are kept compactly: a
+// load hands over its whole text once and each row is a slice of it, its cells ended by the
+// delimiter; a row only becomes a list of its own strings when a cell is written singly or a
+// shorter line keeps cells of an earlier one to its right.
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
-#include <QStringView>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
 class TStringGrid {
 public:
-  // One row of a load: `length` characters of the text from `start`, holding `cells` cells,
-  // each ended by the delimiter; an empty slice with one cell is a single empty cell.
+  // One row of a load: `length` bytes of the text from `start`, its cells each ended by the
+  // delimiter; an empty slice is a single empty cell.
   struct Slice {
-    uint32_t start = 0, length = 0, cells = 0;
+    uint32_t start = 0, length = 0;
   };
 
   int RowCount() const { return int(rows_.size()); }
   int ColCount() const { return cols_; }
   void SetRowCount(int n);  // at least 1; rows beyond a smaller count are forgotten
   void SetColCount(int n) { cols_ = n < 1 ? 1 : n; }
-  QString Cell(int col, int row) const { return CellView(col, row).toString(); }
-  // Valid until the grid changes.
-  QStringView CellView(int col, int row) const;
-  void SetCell(int col, int row, const QString& text);
+  QString Cell(int col, int row) const;
+  // The cell's bytes; valid until the grid changes.
+  QByteArrayView CellBytes(int col, int row) const;
+  // The first cells.size() cells of a row at once, empty beyond its last; valid until the
+  // grid changes.
+  void RowCells(int row, std::span<QByteArrayView> cells) const;
+  // A row's bytes as loaded, each cell ended by the delimiter; nothing for a row that holds
+  // cells of its own. Valid until the grid changes.
+  std::optional<QByteArrayView> RowSlice(int row) const;
+  char Delimiter() const { return delimiter_; }
+  void SetCell(int col, int row, const QString& text);  // characters outside the codepage become '?'
   // Sets the row count to rows.size() (at least 1) and writes the cells of each slice into
   // its row, from column 0 on; cells to the right of a shorter slice keep their text.
-  void Load(QString text, QChar delimiter, const std::vector<Slice>& rows);
+  void Load(QByteArray text, char delimiter, std::vector<Slice> rows);
   // Changes with every write, so that what is derived from the cells knows when to renew.
   uint64_t Generation() const { return generation_; }
 
 private:
-  struct Row {
-    uint32_t start = 0, length = 0, cells = 0;  // slice of text_; cells == 0: no cells
-    int own = -1;                               // index into owned_ when the row holds its own strings
-  };
-  QStringView SliceCell(const Row& r, int col) const;
-  std::vector<QString>& Own(int row);
-  void Forget(int row);
+  QByteArrayView SliceOf(const Slice& r) const { return QByteArrayView(text_).sliced(r.start, r.length); }
+  const std::vector<QByteArray>* Owned(int row) const;
+  int CellCount(int row) const;
+  std::vector<QByteArray>& Own(int row);
 
-  std::vector<Row> rows_ = std::vector<Row>(5);
-  std::unordered_map<int, std::vector<QString>> owned_;  // by row
-  QString text_;
-  QChar delimiter_ = u';';
+  // Each row a slice of text_, unless it holds its own strings in owned_; a load hands over its
+  // rows as they are, as a long log has many.
+  std::vector<Slice> rows_ = std::vector<Slice>(5);
+  std::unordered_map<int, std::vector<QByteArray>> owned_;  // by row
+  QByteArray text_;
+  char delimiter_ = ';';
   int cols_ = 8;
   uint64_t generation_ = 0;
 };

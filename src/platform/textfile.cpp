@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <utility>
@@ -212,7 +213,7 @@ QByteArray ToCp1252(const QString& text) {
   return bytes;
 }
 
-QString FromCp1252(const QByteArray& bytes) {
+QString FromCp1252(QByteArrayView bytes) {
   QStringDecoder decoder(kCodepage);
   return decoder.decode(bytes);
 }
@@ -290,7 +291,24 @@ bool TTextFile::FillBuffer() {
 
 QByteArray TTextFile::ReadAll() {
   RequireMode(Mode::Input);
-  while (FillBuffer()) {
+  // Straight into the buffer, the first read as large as the file: a long log is read at
+  // once, not a page at a time through copies.
+  buffer_.remove(0, readPos_);
+  readPos_ = 0;
+  struct stat st;
+  qsizetype want = kReadChunk;
+  if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) want = std::max<qsizetype>(want, qsizetype(st.st_size));
+  for (;;) {
+    const qsizetype at = buffer_.size();
+    buffer_.resize(at + want);
+    ssize_t got;
+    do {
+      got = ::read(fd_, buffer_.data() + at, size_t(want));
+    } while (got < 0 && errno == EINTR);
+    buffer_.resize(at + std::max<ssize_t>(got, 0));
+    if (got < 0) throw EInOutError(IoCode(errno, path_));
+    if (got == 0) break;
+    want = kReadChunk;  // what a file still being written has grown by
   }
   QByteArray rest = buffer_.mid(readPos_);
   readPos_ = buffer_.size();

@@ -10,7 +10,7 @@
 #include <sys/types.h>
 
 QByteArray ToCp1252(const QString& text);  // characters outside the codepage become '?'
-QString FromCp1252(const QByteArray& bytes);
+QString FromCp1252(QByteArrayView bytes);
 
 // Renames `from` to `to`, replacing a file of that name in one step; false on failure.
 bool RenameReplacing(const QString& from, const QString& to);

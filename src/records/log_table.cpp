@@ -1,55 +1,56 @@
 #include "records/log_table.h"
 
+#include <algorithm>
+
 #include "records/log_view_rules.h"
 
-std::vector<TStringGrid::Slice> SliceDelimitedLines(const QString& text, QChar delimiter) {
+std::vector<TStringGrid::Slice> SliceDelimitedLines(QByteArrayView text, char delimiter) {
   std::vector<TStringGrid::Slice> rows;
   const qsizetype n = text.size();
-  const QChar* s = text.constData();
+  const char* s = text.data();
+  // reserved for the usual line ends, as a long log would otherwise pass through several
+  // copies of its rows
+  rows.reserve(size_t(std::count(s, s + n, '\n')) + 1);
   qsizetype i = 0;
   while (i < n) {
+    // one pass over the line: its delimiters up to the cut, and its end
     const qsizetype start = i;
-    while (i < n && s[i] != u'\r' && s[i] != u'\n') ++i;
-    const qsizetype end = i;
+    qsizetype limit = n, last = -1;
+    for (; i < n; ++i) {
+      const char c = s[i];
+      if (c == '\n' || c == '\r') break;
+      if (c != delimiter || i >= limit) continue;
+      if (last < 0) limit = i + 1 + 999;
+      last = i;
+    }
     if (i < n) {
-      if (s[i] == u'\r' && i + 1 < n && s[i + 1] == u'\n') ++i;
+      if (s[i] == '\r' && i + 1 < n && s[i + 1] == '\n') ++i;
       ++i;
     }
-    TStringGrid::Slice row{uint32_t(start), 0, 0};
-    qsizetype limit = end, last = -1;
-    for (qsizetype j = start; j < limit; ++j) {
-      if (s[j] != delimiter) continue;
-      if (row.cells == 0) limit = std::min(end, j + 1 + 999);
-      ++row.cells;
-      last = j;
-    }
-    if (row.cells == 0)
-      row.cells = 1;  // one empty cell
-    else
-      row.length = uint32_t(last + 1 - start);
-    rows.push_back(row);
+    // the slice ends at the last delimiter within reach: a line without any is one empty cell
+    rows.push_back({uint32_t(start), last < 0 ? 0 : uint32_t(last + 1 - start)});
   }
   return rows;
 }
 
-void ParseLogColumns(const TStringGrid& grid, TLogColumns& out) {
-  if (out.generation == grid.Generation()) return;
-  const size_t n = size_t(grid.RowCount());
-  out.x.assign(n, 0);
-  out.readable.assign(n, 0);
-  for (int c = 2; c < 8; ++c) out.value[size_t(c)].assign(n, 0);
-  for (size_t r = 0; r < n; ++r) {
-    uint8_t ok = 0;
-    if (const auto t = LogRowTime(grid.CellView(0, int(r)), grid.CellView(1, int(r)))) {
-      out.x[r] = *t;
-      ok |= 1;
+TLogRow ReadLogRow(const TStringGrid& grid, int row) {
+  if (const std::optional<QByteArrayView> line = grid.RowSlice(row)) return ReadLogLine(*line, grid.Delimiter());
+  std::array<QByteArrayView, 8> cells;
+  grid.RowCells(row, cells);
+  return ReadLogCells(cells);
+}
+
+TLogRow TLogRows::Get(const TStringGrid& grid, int row) {
+  if (generation_ != grid.Generation()) {
+    generation_ = grid.Generation();
+    kept_.clear();
+    if (grid.RowCount() <= kKeptRows) {
+      kept_.reserve(size_t(grid.RowCount()));
+      for (int r = 0; r < grid.RowCount(); ++r) kept_.push_back(ReadLogRow(grid, r));
+    } else {
+      kept_.shrink_to_fit();
     }
-    for (int c = 2; c < 8; ++c)
-      if (const auto v = LogCellNumber(grid.CellView(c, int(r)))) {
-        out.value[size_t(c)][r] = *v;
-        ok |= uint8_t(1u << c);
-      }
-    out.readable[r] = ok;
   }
-  out.generation = grid.Generation();
+  if (kept_.empty()) return ReadLogRow(grid, row);
+  return kept_[size_t(row)];
 }

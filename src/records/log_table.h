@@ -1,24 +1,30 @@
 #pragma once
-// The log table's rows as the charts read them: each row's time and numbers, parsed once per
-// change of the table.
-#include <QString>
+// The log table's rows as the charts read them: each row's time and numbers.
+#include <QByteArrayView>
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "platform/string_grid.h"
+#include "records/log_view_rules.h"
 
 // Splits a file's text into the grid's rows: lines end at CR LF, CR or LF (a last line
 // without end counts); the text before each delimiter is a cell, the text after the last one
 // is dropped, and after each delimiter the rest of the line is cut to 999 characters.
-std::vector<TStringGrid::Slice> SliceDelimitedLines(const QString& text, QChar delimiter);
+std::vector<TStringGrid::Slice> SliceDelimitedLines(QByteArrayView text, char delimiter);
 
-struct TLogColumns {
-  std::vector<double> x;                     // x(r): the date and time as days
-  std::array<std::vector<double>, 8> value;  // columns 2 to 7 as numbers
-  std::vector<uint8_t> readable;             // bit 0: x(r), bit c: column c
-  uint64_t generation = ~uint64_t(0);        // of the grid they were parsed from
-  bool Has(int row, int bit) const { return readable[size_t(row)] >> bit & 1; }
+TLogRow ReadLogRow(const TStringGrid& grid, int row);
+
+// The readings of a table's rows, kept from one drawing to the next while the table is short
+// enough (a few weeks of rows at 5 s): zooming and scrolling then read no text. A longer log
+// is read from its cells at every drawing, so that the memory it takes stays near its size
+// on the disk.
+class TLogRows {
+public:
+  static constexpr int kKeptRows = 200000;
+  TLogRow Get(const TStringGrid& grid, int row);
+
+private:
+  std::vector<TLogRow> kept_;
+  uint64_t generation_ = ~uint64_t(0);  // of the grid they were read from
 };
-// Parses every row of the grid, unless the columns are already of its generation.
-void ParseLogColumns(const TStringGrid& grid, TLogColumns& out);

@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <limits>
+
 #include "form1.h"
 #include "platform/file_utils.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
+#include "records/log_table.h"
 #include "records/log_view_rules.h"
 
 using namespace Qt::StringLiterals;
@@ -13,12 +17,11 @@ void TForm1::LoadDelimitedFileIntoGrid(const QString& fileName, QChar delimiter,
   } catch (const std::exception&) {
     return;  // an unreadable file leaves the table as it was
   }
-  QString text = FromCp1252(bytes);
-  bytes = QByteArray();
-  const std::vector<TStringGrid::Slice> rows = SliceDelimitedLines(text, delimiter);
-  grid.Load(std::move(text), delimiter, rows);
+  // The table keeps the file's own bytes: a long log stays the size it has on the disk.
+  const char d = delimiter.toLatin1();
+  std::vector<TStringGrid::Slice> rows = SliceDelimitedLines(bytes, d);
+  grid.Load(std::move(bytes), d, std::move(rows));
   grid.SetColCount(8);
-  if (&grid == &StringGrid1) ParseLogColumns(grid, LogColumns);
 }
 
 namespace {
@@ -33,26 +36,21 @@ void SetTimeAxis(TChartAxis& a, double first, double last) {
   a.Automatic = false;
 }
 
-// Fills a series through the thinner; what was added before a stop is kept.
-template <class Body>
-void Fill(TChartSeries& s, double x0, double x1, int columns, Body&& body) {
+// What one pass over the window's rows gives a series: its thinned points, whether its
+// drawing ended at an unreadable cell, and the range of its values.
+struct Drawn {
   std::vector<TChartPoint> points;
-  ColumnThinner thin(x0, x1, columns, points);
-  try {
-    body(thin);
-  } catch (...) {
-    thin.Flush();
-    s.Assign(std::move(points));
-    throw;
+  bool stopped = false;
+  double low = std::numeric_limits<double>::infinity(), high = -std::numeric_limits<double>::infinity();
+  void Range(double v) {
+    if (v < low) low = v;
+    if (v > high) high = v;
   }
-  thin.Flush();
-  s.Assign(std::move(points));
-}
+};
 }  // namespace
 
 void TForm1::DrawLogCharts() {
   const TStringGrid& g = StringGrid1;
-  ParseLogColumns(g, LogColumns);
   const int F = ChartFirstRow, E = ChartEndRow;
   const DrawnCharts now{g.Generation(), F, E, ChartColumns};
   if (now == LastDrawn) {
@@ -62,15 +60,15 @@ void TForm1::DrawLogCharts() {
     return;
   }
   LastDrawn = now;
-  const TLogColumns& t = LogColumns;
   const int rows = g.RowCount();
-  auto x = [&](int r) {
-    if (r < 0 || r >= rows || !t.Has(r, 0)) throw StopDrawing{};
-    return t.x[size_t(r)];
+  auto row = [&](int r) -> std::optional<TLogRow> {
+    if (r < 0 || r >= rows) return std::nullopt;
+    return LogRows.Get(g, r);
   };
-  auto value = [&](int col, int r) {
-    if (r < 0 || r >= rows || !t.Has(r, col)) throw StopDrawing{};
-    return t.value[size_t(col)][size_t(r)];
+  auto x = [&](int r) {
+    const std::optional<TLogRow> t = row(r);
+    if (!t || !t->Has(0)) throw StopDrawing{};
+    return t->x;
   };
   const int columns = ChartColumns > 0 ? ChartColumns : 1;
   try {
@@ -81,34 +79,71 @@ void TForm1::DrawLogCharts() {
     const double x0 = x(F), x1 = x(E - 1);
     SetTimeAxis(Chart1.BottomAxis, x0, x1);
     TChartAxis& left = Chart1.LeftAxis;
+    const std::optional<TLogRow> first = row(F);
+    if (!first->Has(6)) throw StopDrawing{};
     left.SetMinimum(0);
-    left.SetMaximum(value(6, F) + 1);
-    left.SetMinimum(value(6, F));
+    left.SetMaximum(first->value[6] + 1);
+    left.SetMinimum(first->value[6]);
     left.Automatic = false;
-    auto widen = [&](double v) {
-      if (v + 2 > left.Maximum()) left.SetMaximum(v + 2);
-      if (v - 2 < left.Minimum()) left.SetMinimum(v - 2);
+
+    // One pass reads each row of the window once for all six series, in their drawing order:
+    // the two temperatures, then the traces of columns 2 to 5. A series ends at its first
+    // unreadable cell; the series after it are then not reached, so they keep what they held.
+    std::array<Drawn, 6> d;
+    ColumnThinner actual(x0, x1, columns, d[0].points), target(x0, x1, columns, d[1].points);
+    std::array<StepThinner, 4> steps{
+        StepThinner(x0, x1, columns, d[2].points), StepThinner(x0, x1, columns, d[3].points),
+        StepThinner(x0, x1, columns, d[4].points), StepThinner(x0, x1, columns, d[5].points)};
+    std::optional<TLogRow> before = row(F - 1);
+    for (int r = F; r < E; ++r) {
+      const std::optional<TLogRow> here = row(r);
+      const bool timed = here && here->Has(0);
+      for (int i = 0; i < 2; ++i) {
+        Drawn& s = d[size_t(i)];
+        if (s.stopped) continue;
+        const int col = 6 + i;
+        s.stopped = !timed || !here->Has(col);
+        if (s.stopped) continue;
+        (i == 0 ? actual : target).Add(here->x, here->value[size_t(col)]);
+        s.Range(here->value[size_t(col)]);
+      }
+      for (int i = 0; i < 4; ++i) {
+        Drawn& s = d[size_t(2 + i)];
+        if (s.stopped) continue;
+        const size_t col = size_t(2 + i);
+        // the step is drawn at the first row that shows the new value
+        if (r > 0) {
+          s.stopped = !timed || !before || !before->Has(int(col));
+          if (s.stopped) continue;
+          steps[size_t(i)].Add(here->x, before->value[col]);
+        }
+        s.stopped = !timed || !here->Has(int(col));
+        // a value as the row before adds nothing to the point just added
+        if (!s.stopped && !(r > 0 && here->value[col] == before->value[col]))
+          steps[size_t(i)].Add(here->x, here->value[col]);
+      }
+      if (std::all_of(d.begin(), d.end(), [](const Drawn& s) { return s.stopped; })) break;
+      before = here;
+    }
+    actual.Flush();
+    target.Flush();
+    for (StepThinner& t : steps) t.Flush();
+
+    auto widen = [&](const Drawn& s) {
+      if (s.high + 2 > left.Maximum()) left.SetMaximum(s.high + 2);
+      if (s.low - 2 < left.Minimum()) left.SetMinimum(s.low - 2);
     };
-    Fill(Series1, x0, x1, columns, [&](ColumnThinner& thin) {
-      for (int r = F; r < E; ++r) {
-        const double v = value(6, r);
-        thin.Add(x(r), v);
-        widen(v);
-      }
-    });
+    Series1.Assign(std::move(d[0].points));
+    widen(d[0]);
+    if (d[0].stopped) throw StopDrawing{};
     Chart1.Attach(&Series2);
-    Fill(Series2, x0, x1, columns, [&](ColumnThinner& thin) {
-      for (int r = F; r < E; ++r) {
-        const double v = value(7, r);
-        thin.Add(x(r), v);
-        widen(v);
-      }
-    });
+    Series2.Assign(std::move(d[1].points));
+    widen(d[1]);
+    if (d[1].stopped) throw StopDrawing{};
     const std::array<std::pair<TChart*, TChartSeries*>, 4> traces{
         {{&Chart2, &Series3}, {&Chart3, &Series4}, {&Chart4, &Series5}, {&Chart5, &Series6}}};
     for (int i = 0; i < 4; ++i) {
-      auto [chart, series] = traces[i];
-      const int col = 2 + i;
+      auto [chart, series] = traces[size_t(i)];
       series->Clear();
       series->XDateTime = true;
       chart->Attach(series);
@@ -116,13 +151,8 @@ void TForm1::DrawLogCharts() {
       chart->LeftAxis.SetMaximum(1.05);
       chart->LeftAxis.SetMinimum(-0.05);
       chart->LeftAxis.Automatic = false;
-      Fill(*series, x0, x1, columns, [&](ColumnThinner& thin) {
-        for (int r = F; r < E; ++r) {
-          // the step is drawn at the first row that shows the new value
-          if (r > 0) thin.Add(x(r), value(col, r - 1));
-          thin.Add(x(r), value(col, r));
-        }
-      });
+      series->Assign(std::move(d[size_t(2 + i)].points));
+      if (d[size_t(2 + i)].stopped) throw StopDrawing{};
     }
   } catch (const StopDrawing&) {
   } catch (const EChartError&) {

@@ -1,7 +1,8 @@
 // A log as any run, editor or broken disk may leave it: the compact table holds the cells a
 // plain split of each line gives, the fast readings of times and numbers agree with Qt's,
 // the zoom and scroll steps keep the window inside the table, and the thinned points keep
-// at most four per column, in order, with the window's lowest and highest value.
+// at most four per column, in order, with the window's lowest and highest value, and a trace's
+// steps one edge per column.
 #include <QDate>
 #include <QTime>
 #include <algorithm>
@@ -66,9 +67,10 @@ bool Same(std::optional<double> a, std::optional<double> b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t steps = size > 0 ? data[0] : 0, columns = size > 1 ? data[1] : 1;
-  const QString text = FromCp1252(Bytes(data, size));
+  const QByteArray bytes = Bytes(data, size);
+  const QString text = FromCp1252(bytes);
   TStringGrid grid;
-  grid.Load(text, u';', SliceDelimitedLines(text, u';'));
+  grid.Load(bytes, ';', SliceDelimitedLines(bytes, ';'));
   const QStringList lines = PlainLines(text);
   Check(grid.RowCount() == std::max<qsizetype>(1, lines.size()), "one row per line");
   for (qsizetype r = 0; r < lines.size(); ++r) {
@@ -76,16 +78,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (qsizetype c = 0; c <= cells.size(); ++c)
       CheckSame(grid.Cell(int(c), int(r)).toUtf8(), c < cells.size() ? cells[c].toUtf8() : QByteArray(),
                 "cell as split");
-    Check(Same(LogRowTime(grid.CellView(0, int(r)), grid.CellView(1, int(r))),
-               QtRowTime(grid.CellView(0, int(r)), grid.CellView(1, int(r)))),
-          "row time as Qt reads it");
-    for (int c = 2; c < 8; ++c)
-      Check(Same(LogCellNumber(grid.CellView(c, int(r))), QtNumber(grid.CellView(c, int(r)))), "number as Qt reads it");
+    const TLogRow row = ReadLogRow(grid, int(r));
+    const std::optional<double> time = QtRowTime(grid.Cell(0, int(r)), grid.Cell(1, int(r)));
+    Check(Same(LogRowTime(grid.CellBytes(0, int(r)), grid.CellBytes(1, int(r))), time), "row time as Qt reads it");
+    Check(Same(row.Has(0) ? std::optional(row.x) : std::nullopt, time), "row's time as Qt reads it");
+    for (int c = 2; c < 8; ++c) {
+      const std::optional<double> number = QtNumber(grid.Cell(c, int(r)));
+      Check(Same(LogCellNumber(grid.CellBytes(c, int(r))), number), "number as Qt reads it");
+      Check(Same(row.Has(c) ? std::optional(row.value[size_t(c)]) : std::nullopt, number),
+            "row's number as Qt reads it");
+    }
   }
   Check(grid.Cell(0, grid.RowCount()).isEmpty(), "nothing beyond the rows");
 
-  TLogColumns t;
-  ParseLogColumns(grid, t);
   const int rows = grid.RowCount();
   ChartWindow w = FullChartWindow(rows);
   ChartStep (*const rules[])(ChartWindow, int) = {ZoomInStep, ZoomOutStep, ScrollLeftStep, ScrollRightStep};
@@ -97,8 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // the actual temperatures of the window up to its first unreadable row, thinned
   std::vector<TChartPoint> in;
-  for (int r = std::max(w.first, 0); r < w.end && r < rows && t.Has(r, 0) && t.Has(r, 6); ++r)
-    if (in.empty() || t.x[size_t(r)] >= in.back().x) in.push_back({t.x[size_t(r)], t.value[6][size_t(r)]});
+  for (int r = std::max(w.first, 0); r < w.end && r < rows; ++r) {
+    const TLogRow t = ReadLogRow(grid, r);
+    if (!t.Has(0) || !t.Has(6)) break;
+    if (in.empty() || t.x >= in.back().x) in.push_back({t.x, t.value[6]});
+  }
   if (in.empty() || !std::isfinite(in.front().x) || !std::isfinite(in.back().x)) return 0;
   const int n = 1 + columns % 64;
   std::vector<TChartPoint> out;
@@ -120,5 +128,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(std::max_element(out.begin(), out.end(), byY)->y == std::max_element(in.begin(), in.end(), byY)->y,
           "highest kept");
   }
+
+  // the same window's heating as steps: at most one edge per column, over the whole window
+  std::vector<TChartPoint> steps_in;
+  for (int r = std::max(w.first, 1); r < w.end && r < rows; ++r) {
+    const TLogRow before = ReadLogRow(grid, r - 1), here = ReadLogRow(grid, r);
+    if (!here.Has(0) || !here.Has(2) || !before.Has(2) || std::isnan(here.value[2]) || std::isnan(before.value[2]))
+      break;
+    if (!steps_in.empty() && here.x < steps_in.back().x) break;
+    steps_in.push_back({here.x, before.value[2]});
+    steps_in.push_back({here.x, here.value[2]});
+  }
+  if (steps_in.empty() || !std::isfinite(steps_in.front().x) || !std::isfinite(steps_in.back().x)) return 0;
+  std::vector<TChartPoint> edges;
+  StepThinner step(steps_in.front().x, steps_in.back().x, n, edges);
+  for (const TChartPoint& p : steps_in) step.Add(p.x, p.y);
+  step.Flush();
+  Check(edges.size() <= 4 * size_t(n) + 2, "at most one edge of four points per column");
+  Check(edges.front().x == steps_in.front().x && edges.front().y == steps_in.front().y &&
+            edges.back().x == steps_in.back().x && edges.back().y == steps_in.back().y,
+        "the trace runs from its first to its last point");
+  Check(
+      std::is_sorted(edges.begin(), edges.end(), [](const TChartPoint& a, const TChartPoint& b) { return a.x < b.x; }),
+      "edges in ascending time");
+  Check(std::min_element(edges.begin(), edges.end(), byY)->y ==
+                std::min_element(steps_in.begin(), steps_in.end(), byY)->y &&
+            std::max_element(edges.begin(), edges.end(), byY)->y ==
+                std::max_element(steps_in.begin(), steps_in.end(), byY)->y,
+        "every value the trace takes is shown");
   return 0;
 }
