@@ -1,39 +1,19 @@
 // The built program, started from a fresh program folder as a brewer starts it, and ended as
-// a system shutdown or Ctrl-C in a terminal ends it. It runs in real time, so this test polls
-// its files with a bounded wait.
+// a system shutdown or Ctrl-C in a terminal ends it.
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
-#include <functional>
 
 #include "kettle.h"
+#include "program_process.h"
 
 namespace {
 
 const QByteArray kPlaceholder = "01-01-2000 00:00:00;21.0\r\n";
 const QByteArray kIdleStatus = "21.0\r\n78.0\r\n0\r\n0\r\n0\r\n0\r\ninaktiv\r\n";
-
-// Until `done` holds, the program ends or the limit passes.
-bool WaitFor(QProcess& program, const std::function<bool()>& done) {
-  const QDeadlineTimer deadline(std::chrono::seconds(30));
-  while (!done()) {
-    if (deadline.hasExpired() || program.state() == QProcess::NotRunning) return false;
-    program.waitForFinished(50);  // returns at once should the program end
-  }
-  return true;
-}
-
-// Only to the program itself: a process that has ended has id 0, and kill(0) would signal
-// the whole process group, the test runner included.
-void Signal(QProcess& program, int signal) {
-  const auto pid = static_cast<pid_t>(program.processId());
-  ASSERT_GT(pid, 0) << "the program has already ended";
-  ::kill(pid, signal);
-}
 
 TEST(EndToEnd, StartsFromAFreshFolderAndEndsWithEveryRelayOffOnATerminationSignal) {
   for (int signal : {SIGTERM, SIGINT}) {
