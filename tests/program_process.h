@@ -10,9 +10,8 @@
 #include <functional>
 
 // Until `done` holds, the program ends or the limit passes.
-inline bool WaitFor(QProcess& program, const std::function<bool()>& done,
-                    std::chrono::seconds limit = std::chrono::seconds(30)) {
-  const QDeadlineTimer deadline(limit);
+inline bool WaitFor(QProcess& program, const std::function<bool()>& done) {
+  const QDeadlineTimer deadline(std::chrono::seconds(30));
   while (!done()) {
     if (deadline.hasExpired() || program.state() == QProcess::NotRunning) return false;
     program.waitForFinished(50);  // returns at once should the program end
