@@ -53,6 +53,19 @@ QPen pen(const QColor& c, qreal width) {
   return pn;
 }
 
+// The sides and rounded bottom of a pot, open at the top: from the top left corner down,
+// round the bottom and up to the top right corner.
+QPainterPath vessel(const QRectF& r, qreal corner) {
+  QPainterPath path;
+  path.moveTo(r.topLeft());
+  path.lineTo(r.left(), r.bottom() - corner);
+  path.quadTo(r.bottomLeft(), QPointF(r.left() + corner, r.bottom()));
+  path.lineTo(r.right() - corner, r.bottom());
+  path.quadTo(r.bottomRight(), QPointF(r.right(), r.bottom() - corner));
+  path.lineTo(r.topRight());
+  return path;
+}
+
 // ------------------------------------------------------------ thermometer
 
 constexpr int kThermoW = 177;
@@ -247,13 +260,7 @@ QImage stirrer(bool on) {
   const QColor paddle = on ? QColor(0x30, 0x70, 0xC0) : kOffFill;
 
   // Tun with mash.
-  QPainterPath tun;
-  tun.moveTo(12.0, 30.0);
-  tun.lineTo(12.0, 68.0);
-  tun.quadTo(12.0, 75.0, 19.0, 75.0);
-  tun.lineTo(62.0, 75.0);
-  tun.quadTo(69.0, 75.0, 69.0, 68.0);
-  tun.lineTo(69.0, 30.0);
+  const QPainterPath tun = vessel(QRectF(12.0, 30.0, 57.0, 45.0), 7.0);
   p.setPen(Qt::NoPen);
   p.setBrush(mash);
   p.drawRect(QRectF(13.0, 40.0, 55.0, 34.0));
@@ -515,13 +522,7 @@ QImage programIcon() {
   p.setPen(pen(steelLine, 6.0));
   p.drawArc(QRectF(14.0, 96.0, 40.0, 44.0), 90 * 16, 180 * 16);
   p.drawArc(QRectF(202.0, 96.0, 40.0, 44.0), -90 * 16, 180 * 16);
-  QPainterPath body;
-  body.moveTo(34.0, 84.0);
-  body.lineTo(34.0, 180.0);
-  body.quadTo(34.0, 202.0, 58.0, 202.0);
-  body.lineTo(198.0, 202.0);
-  body.quadTo(222.0, 202.0, 222.0, 180.0);
-  body.lineTo(222.0, 84.0);
+  QPainterPath body = vessel(QRectF(34.0, 84.0, 188.0, 118.0), 22.0);
   body.closeSubpath();
   QLinearGradient steel(34.0, 0, 222.0, 0);
   steel.setColorAt(0.0, QColor(0x8A, 0x96, 0xA4));
