@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
   QTranslator qtGerman;
   if (qtGerman.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     app.installTranslator(&qtGerman);
+  // The icon the build drew beside the pictures; the desktop's menu entry bears the same name.
+  QApplication::setWindowIcon(QIcon(ProgramDir() + QStringLiteral("Graphics/Zymatron.png")));
+  QGuiApplication::setDesktopFileName(QStringLiteral("Zymatron"));
   SystemClock clock;
   Scheduler scheduler(clock);
   QtDialogService dialogs;
