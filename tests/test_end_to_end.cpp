@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -45,10 +46,10 @@ TEST(EndToEnd, StartsFromAFreshFolderAndEndsWithEveryRelayOffOnATerminationSigna
     ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
 
     EXPECT_TRUE(WaitUntil(program,
-                        [&] {
-                          return FileBytes(sensor) == kPlaceholder && FileBytes(status) == kIdleStatus &&
-                                 FileBytes(setup) == canonicalSetup;
-                        }))
+                          [&] {
+                            return FileBytes(sensor) == kPlaceholder && FileBytes(status) == kIdleStatus &&
+                                   FileBytes(setup) == canonicalSetup;
+                          }))
         << "sensor file: " << FileBytes(sensor).left(80).toStdString()
         << "\nstatus file: " << FileBytes(status).toStdString()
         << "\nstderr: " << program.readAllStandardError().toStdString();
