@@ -7,6 +7,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "platform/chart_view.h"
 
@@ -107,7 +110,8 @@ QByteArray LogOfRows(int n, int day, int fromSecond) {
 struct Printed {
   Kettle k{Kettle::Live};
   QPrinter printer{QPrinter::HighResolution};
-  QString Print(const QString& name) {
+  QString Print(const QString& name) { return PdfText(PrintPdf(name)); }
+  QString PrintPdf(const QString& name) {
     const QString pdf = k.path(name);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageSize(QPageSize(QPageSize::A4));
@@ -117,7 +121,7 @@ struct Printed {
     k.fileDialogs.Answer(QString());
     k.form->BitBtn13->Click();
     k.form->PrintDialog1->Printer = nullptr;
-    return PdfText(pdf);
+    return pdf;
   }
   void Load(const QByteArray& log) {
     WriteFileBytes(k.path(u"log\\chosen.log"_s), log);
@@ -139,6 +143,38 @@ TEST(BrewRecord, ThePageCarriesScalesTimeLabelsLegendsTitleAndFooter) {
   // the screen keeps its own charts: same points and plot as before the print
   EXPECT_EQ(p.k.form->Series1.Points().size(), 99u);
   EXPECT_EQ(p.k.form->ChartViews[0]->PlotArea(), TChartView::PlotAreaAt(TChartView::Temperatures, QSizeF(780, 218)));
+}
+
+// The record is printed in Arial, whose metrics the 18 point title is laid out for: with a font
+// of other widths in its place the title runs past the right margin.
+TEST(BrewRecord, TheTitleEndsInsideTheRightMargin) {
+  Printed p;
+  p.Load(LogOfRows(101, 14, 9 * 3600));
+  const QString pdf = p.PrintPdf(u"record.pdf"_s);
+  QProcess boxes;
+  boxes.start(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
+  ASSERT_TRUE(boxes.waitForFinished(30000) && boxes.exitCode() == 0) << "pdftotext -bbox failed";
+  // Each word with its box in points: the words of the title's line, and their right end.
+  static const QRegularExpression word(
+      uR"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)</word>)re"_s);
+  std::optional<double> titleTop;
+  double titleRight = 0;
+  QStringList title;
+  for (const QRegularExpressionMatch& m : word.globalMatch(QString::fromUtf8(boxes.readAllStandardOutput()))) {
+    if (!titleTop && m.captured(4) == u"Dokumentation"_s) titleTop = m.captured(2).toDouble();
+    if (titleTop && std::abs(m.captured(2).toDouble() - *titleTop) < 1.0) {
+      title << m.captured(4);
+      titleRight = std::max(titleRight, m.captured(3).toDouble());
+    }
+  }
+  ASSERT_EQ(title.join(u' '), u"Dokumentation des Brauvorgangs vom 14.03.2026"_s);
+  const QPrinter& printer = p.printer;
+  const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
+  const QRect printable = printer.pageRect(QPrinter::DevicePixel).toRect();
+  const int dpi = printer.logicalDpiX();
+  const PageMetrics m{paper.width(), paper.height(), printable.left(), printable.top(), dpi, printer.logicalDpiY()};
+  const double margin = (BrewRecordPage(m).right() + 1) * 72.0 / dpi;
+  EXPECT_LE(titleRight, margin) << "the title runs " << (titleRight - margin) * 25.4 / 72 << " mm past the margin";
 }
 
 TEST(BrewRecord, AZoomedRecordAndOnePastMidnightNameTheirOwnRows) {

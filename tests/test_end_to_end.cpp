@@ -1,11 +1,10 @@
 // The built program, started from a fresh program folder as a brewer starts it, and ended as
-// a system shutdown or Ctrl-C in a terminal ends it. It runs in real time, so this test polls
-// its files with a bounded wait.
+// a system shutdown or Ctrl-C in a terminal ends it.
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -14,6 +13,7 @@
 #include <functional>
 #include <map>
 
+#include "built_program.h"
 #include "kettle.h"
 #include "pseudo_terminal.h"
 
@@ -21,24 +21,6 @@ namespace {
 
 const QByteArray kPlaceholder = "01-01-2000 00:00:00;21.0\r\n";
 const QByteArray kIdleStatus = "21.0\r\n78.0\r\n0\r\n0\r\n0\r\n0\r\ninaktiv\r\n";
-
-// Until `done` holds, the program ends or the limit passes.
-bool WaitFor(QProcess& program, const std::function<bool()>& done) {
-  const QDeadlineTimer deadline(std::chrono::seconds(30));
-  while (!done()) {
-    if (deadline.hasExpired() || program.state() == QProcess::NotRunning) return false;
-    program.waitForFinished(50);  // returns at once should the program end
-  }
-  return true;
-}
-
-// Only to the program itself: a process that has ended has id 0, and kill(0) would signal
-// the whole process group, the test runner included.
-void Signal(QProcess& program, int signal) {
-  const auto pid = static_cast<pid_t>(program.processId());
-  ASSERT_GT(pid, 0) << "the program has already ended";
-  ::kill(pid, signal);
-}
 
 TEST(EndToEnd, StartsFromAFreshFolderAndEndsWithEveryRelayOffOnATerminationSignal) {
   for (int signal : {SIGTERM, SIGINT}) {
@@ -63,18 +45,18 @@ TEST(EndToEnd, StartsFromAFreshFolderAndEndsWithEveryRelayOffOnATerminationSigna
     program.start(folder + "Zymatron", {});
     ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
 
-    EXPECT_TRUE(WaitFor(program,
-                        [&] {
-                          return FileBytes(sensor) == kPlaceholder && FileBytes(status) == kIdleStatus &&
-                                 FileBytes(setup) == canonicalSetup;
-                        }))
+    EXPECT_TRUE(WaitUntil(program,
+                          [&] {
+                            return FileBytes(sensor) == kPlaceholder && FileBytes(status) == kIdleStatus &&
+                                   FileBytes(setup) == canonicalSetup;
+                          }))
         << "sensor file: " << FileBytes(sensor).left(80).toStdString()
         << "\nstatus file: " << FileBytes(status).toStdString()
         << "\nstderr: " << program.readAllStandardError().toStdString();
 
     // Relays as if on: the end must leave the file saying they are off.
     WriteFileBytes(status, "21.0\r\n78.0\r\n1\r\n1\r\n1\r\n1\r\ninaktiv\r\n");
-    Signal(program, signal);
+    ASSERT_TRUE(SendSignal(program, signal));
     ASSERT_TRUE(program.waitForFinished(30000)) << "still running after the signal";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
@@ -104,8 +86,8 @@ TEST(EndToEnd, ASignalEndsTheProgramBehindAnOpenFailureMessage) {
   program.start(folder + "Zymatron", {});
   ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
   // The sensor file is reset just before the outputs are first written off.
-  EXPECT_TRUE(WaitFor(program, [&] { return FileBytes(sensor) == kPlaceholder; }));
-  Signal(program, SIGTERM);
+  EXPECT_TRUE(WaitUntil(program, [&] { return FileBytes(sensor) == kPlaceholder; }));
+  ASSERT_TRUE(SendSignal(program, SIGTERM));
   ASSERT_TRUE(program.waitForFinished(30000)) << "still waiting for someone to press OK";
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0);
@@ -137,7 +119,7 @@ void StartProgram(QProcess& program, const QString& folder, const QProcessEnviro
   program.setProcessEnvironment(env);
   program.start(folder + "Zymatron", {});
   ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
-  ASSERT_TRUE(WaitFor(program, [&] { return FileBytes(folder + "Display/display.txt") == kIdleStatus; }))
+  ASSERT_TRUE(WaitUntil(program, [&] { return FileBytes(folder + "Display/display.txt") == kIdleStatus; }))
       << program.readAllStandardError().toStdString();
 }
 
@@ -170,7 +152,7 @@ TEST(EndToEnd, EveryEndingSignalWritesTheBoardOff) {
     QProcess program;
     StartProgram(program, folder, Offscreen());
     board.Read(0);
-    Signal(program, signal);
+    ASSERT_TRUE(SendSignal(program, signal));
     ExpectOffAtTheEnd(program, board, folder);
     if (signal != SIGABRT) {
       EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
@@ -243,7 +225,7 @@ TEST(EndToEnd, ASecondStartEndsWithOneBoxAndTouchesNothing) {
     EXPECT_EQ(files(), before);
     EXPECT_EQ(program.state(), QProcess::Running);
 
-    Signal(program, SIGKILL);
+    ASSERT_TRUE(SendSignal(program, SIGKILL));
     ASSERT_TRUE(program.waitForFinished(10000));
     second.owned.reset();
     second.Create(Kettle::Started);

@@ -284,7 +284,7 @@ TEST(FilesNeverBlock, TheWindowComesUpWhateverStandsInPlaceOfAPicture) {
   }
 }
 
-// The built program with each of them in place of each picture: it comes up as far as its
+// The built program with each of them in place of each picture and of its icon: it comes up as far as its
 // first reading and ends on SIGTERM as it always does. Eight run at a time.
 TEST(FilesNeverBlock, TheProgramComesUpAndEndsWhateverStandsInPlaceOfAPicture) {
   struct Run {
@@ -294,8 +294,10 @@ TEST(FilesNeverBlock, TheProgramComesUpAndEndsWhateverStandsInPlaceOfAPicture) {
     QProcess program;
   };
   std::vector<std::unique_ptr<Run>> runs;
+  std::vector<WindowPicture> pictures = WindowPictures();
+  pictures.push_back({"Zymatron.png", nullptr});  // the window's icon, read before the window
   for (const BadPicture& bad : BadPictures())
-    for (const WindowPicture& picture : WindowPictures()) {
+    for (const WindowPicture& picture : pictures) {
       auto run = std::make_unique<Run>();
       run->what = std::string(bad.what) + " as " + picture.file;
       run->folder = MakeFolderWithProgram(run->dir.path());

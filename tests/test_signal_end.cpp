@@ -8,7 +8,9 @@
 #include <QFile>
 #include <map>
 #include <csignal>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 #include "kettle.h"
 #include "platform/application.h"
@@ -137,6 +139,24 @@ TEST(EndOnASignal, AHandlerUnderABoxWritesNothingAfterTheEnd) {
   EXPECT_FALSE(f.LogTextFile.IsOpen());
   for (TTimer* t : {f.Timer1, f.Timer2, f.TimerHSet, f.TimerREin, f.TimerRAus, f.LogTimer, f.GesUpdateTimer})
     EXPECT_FALSE(t->Enabled()) << t->Name().toStdString();
+}
+
+// The display's connection or a piped standard error that breaks: a write into it fails while
+// the program runs, so that it lives on to switch off; afterwards the signal is as it was.
+TEST(LastResortEnd, ABrokenConnectionIsAFailedWriteNotAnEnd) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ::close(fds[0]);
+  {
+    const LastResort lastResort([] {});
+    errno = 0;
+    EXPECT_EQ(::write(fds[1], "x", 1), -1);
+    EXPECT_EQ(errno, EPIPE);
+  }
+  struct sigaction now {};
+  ::sigaction(SIGPIPE, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
+  ::close(fds[1]);
 }
 
 }  // namespace

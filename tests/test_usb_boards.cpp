@@ -9,6 +9,7 @@
 #include <csignal>
 #include <termios.h>
 
+#include "built_program.h"
 #include "kettle.h"
 #include "pseudo_terminal.h"
 #include "relay/usb_rules.h"
@@ -473,40 +474,29 @@ TEST(KmtronicThatStopsReading, TheProgramGoesOnAndEndsOnASignal) {
   ASSERT_TRUE(board.ok());
   board.StopReading();
   QTemporaryDir dir;
-  const QString folder = MakeProgramFolder(dir.path());
-  ASSERT_TRUE(QFile::copy(QStringLiteral(ZYMATRON_PROGRAM_DIR "/Zymatron"), folder + "Zymatron"));
-  QFile setup(folder + "Setup/Setup.txt");
-  ASSERT_TRUE(setup.open(QIODevice::ReadOnly));
-  QList<QByteArray> lines = setup.readAll().split('\n');
-  setup.close();
+  const QString folder = MakeFolderWithProgram(dir.path());
+  QList<QByteArray> lines = FileBytes(folder + "Setup/Setup.txt").split('\n');
   lines[7] = "USB-Karten-Typ \"Denkovi\" oder \"KMTronic\";KMTronic\r";
   lines[9] = "USB-Port;" + board.path().toLocal8Bit() + '\r';
   WriteFileBytes(folder + "Setup/Setup.txt", lines.join('\n'));
   const QString sensor = folder + "Temperatur/log.txt", status = folder + "Display/display.txt";
 
   QProcess program;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-  program.setProcessEnvironment(env);
+  program.setProcessEnvironment(ProgramEnvironment());
   program.start(folder + "Zymatron", {});
   ASSERT_TRUE(program.waitForStarted(10000));
   const auto shows = [&](const QByteArray& reading) {
-    if (!reading.isEmpty()) WriteFileBytes(sensor, "01-01-2000 00:00:00;" + reading + "\r\n");
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 15000 && program.state() == QProcess::Running) {
-      if (FileBytes(status).startsWith(reading.isEmpty() ? "21.0\r\n" : reading + "\r\n")) return true;
-      program.waitForFinished(50);
-    }
-    return false;
+    return WaitUntil(
+        program, [&] { return FileBytes(status).startsWith(reading + "\r\n"); }, 15s);
   };
-  ASSERT_TRUE(shows({})) << "start-up ends: " << program.readAllStandardError().toStdString();
-  EXPECT_TRUE(shows("30.0"));
-  EXPECT_TRUE(shows("40.0")) << "the temperature tick goes on";
-  ASSERT_EQ(program.state(), QProcess::Running);
+  ASSERT_TRUE(shows("21.0")) << "start-up ends: " << program.readAllStandardError().toStdString();
+  for (const QByteArray reading : {"30.0", "40.0"}) {
+    WriteFileBytes(sensor, "01-01-2000 00:00:00;" + reading + "\r\n");
+    EXPECT_TRUE(shows(reading)) << "the temperature tick goes on";
+  }
   QElapsedTimer ending;
   ending.start();
-  ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+  ASSERT_TRUE(SendSignal(program, SIGTERM));
   EXPECT_TRUE(program.waitForFinished(5000)) << "still running 5 s after SIGTERM";
   EXPECT_LT(ending.elapsed(), 5000);
   if (program.state() != QProcess::NotRunning) program.kill();

@@ -209,7 +209,7 @@ TEST(WholeSaves, ASetupSaveThatChangesNothingLeavesTheFileAlone) {
 // The built program, killed in the middle of a setup save at start-up, comes up again.
 TEST(WholeSaves, TheProgramKilledDuringASetupSaveStartsAgain) {
   const QString strace = QStandardPaths::findExecutable("strace");
-  if (strace.isEmpty()) GTEST_SKIP() << "strace is not installed (tools/deps.sh installs it)";
+  if (strace.isEmpty()) GTEST_SKIP() << "strace is not installed (tools/deps.sh --tests installs it)";
   if (QProcess::execute(strace, {"-o", "/dev/null", "true"}) != 0) GTEST_SKIP() << "tracing is not permitted here";
   QTemporaryDir dir;
   const QString folder = MakeProgramFolder(dir.path());

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the README's two commands as a new user would, on a minimal Debian 12 root made here:
-# ./test.sh twice (the second must install nothing), then ./run.sh until the program writes its
-# status file, and ends the program with SIGTERM, which must end it cleanly.
+# ./run.sh until the program it installed into the root's ~/Zymatron writes its status file,
+# and none of the test packages installed; ./test.sh twice (the second must install and build
+# nothing); ./run.sh again, which must build nothing and keep the brewer's files. SIGTERM
+# must end the program cleanly each time.
 #
 # Needs root (mmdebstrap, mount, chroot). The root (kept only after a failure) and the log
 # live under FRESH_CHECK_DIR (default: a folder under /tmp named after this checkout, outside
@@ -145,6 +147,57 @@ for m in proc sys dev dev/pts; do
   mount --bind "/$m" "$root/$m" || failed "mounting /$m"
 done
 
+# ./run.sh in the background until the program it started writes its status file in the
+# program folder, then SIGTERM, which must end it cleanly. $1 names the step, $2 its log.
+program_folder=$root/root/Zymatron
+run_until_status() {
+  local step=$1 out=$2 status=$program_folder/Display/display.txt program code=0 deadline
+  rm -f "$status"
+  "${in_root[@]}" QT_QPA_PLATFORM=offscreen bash -c "cd $checkout && exec ./run.sh" >"$out" 2>&1 &
+  program=$!  # chroot, env, bash and run.sh exec one another, so this pid ends as the program itself
+  deadline=$((SECONDS + 1200))
+  until [ -e "$status" ]; do
+    kill -0 "$program" 2>/dev/null || { wait "$program" || true; cat "$out" >>"$log"; failed "$step, which ended before it wrote its status file"; }
+    [ "$SECONDS" -lt "$deadline" ] || { cat "$out" >>"$log"; failed "$step, which wrote no status file within 1200 s"; }
+    sleep 0.2
+  done
+  kill -TERM "$program"
+  deadline=$((SECONDS + 30))
+  while kill -0 "$program" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.2; done
+  cat "$out" >>"$log"
+  if kill -0 "$program" 2>/dev/null; then
+    kill -KILL "$program"
+    failed "$step: SIGTERM, which did not end the program within 30 s"
+  fi
+  wait "$program" || code=$?
+  [ "$code" -eq 0 ] || failed "$step: SIGTERM, after which the program exited with status $code"
+}
+
+# Whether a command's output says its build had nothing to do.
+built_nothing() { grep -q '^ninja: no work to do\.' "$1"; }
+
+stage "./run.sh until it writes its status file in ~/Zymatron"
+run_until_status "./run.sh" "$work/run.log"
+[ -x "$program_folder/Zymatron" ] || failed "./run.sh, which installed no program into ~/Zymatron"
+[ -f "$root/root/.local/share/applications/Zymatron.desktop" ] || failed "./run.sh, which wrote no menu entry"
+
+stage "none of the test packages installed by ./run.sh"
+run_packages=$("$root$checkout/tools/deps.sh" --list)
+installed_test_packages=()
+while read -r p; do
+  grep -qx -- "$p" <<<"$run_packages" && continue
+  chroot "$root" dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" &&
+    installed_test_packages+=("$p")
+done < <("$root$checkout/tools/deps.sh" --tests --list)
+if [ ${#installed_test_packages[@]} -gt 0 ]; then
+  say "test packages in the root after ./run.sh: ${installed_test_packages[*]}"
+  failed "./run.sh, which installed test packages"
+fi
+
+# What a brewer does before the next update: a recipe of their own, a sample deleted.
+printf 'Frisch\r\n' >"$program_folder/Rezepte/Frisch.rzt"
+rm -f "$program_folder/Rezepte/Weizen.rzt"
+
 stage "./test.sh"
 run_in_root bash -c "cd $checkout && ./test.sh" >>"$log" 2>&1 || failed "./test.sh"
 
@@ -156,30 +209,13 @@ if grep -q '^Installing:' "$second"; then
   grep '^Installing:' "$second" | tee -a "$log"
   failed "the second ./test.sh, which installed packages again"
 fi
+built_nothing "$second" || failed "the second ./test.sh, which built again"
 
-stage "./run.sh until it writes its status file"
-status=$root$checkout/build/Zymatron/Display/display.txt
-rm -f "$status"
-"${in_root[@]}" QT_QPA_PLATFORM=offscreen bash -c "cd $checkout && exec ./run.sh" >>"$log" 2>&1 &
-program=$!  # chroot, env, bash and run.sh exec one another, so this pid ends as the program itself
-deadline=$((SECONDS + 300))
-until [ -e "$status" ]; do
-  kill -0 "$program" 2>/dev/null || { wait "$program" || true; failed "./run.sh, which ended before it wrote its status file"; }
-  [ "$SECONDS" -lt "$deadline" ] || failed "./run.sh, which wrote no status file within 300 s"
-  sleep 0.2
-done
-
-stage "SIGTERM to the program"
-kill -TERM "$program"
-deadline=$((SECONDS + 30))
-while kill -0 "$program" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.2; done
-if kill -0 "$program" 2>/dev/null; then
-  kill -KILL "$program"
-  failed "SIGTERM, which did not end the program within 30 s"
-fi
-code=0
-wait "$program" || code=$?
-[ "$code" -eq 0 ] || failed "SIGTERM, after which the program exited with status $code"
+stage "./run.sh again"
+run_until_status "./run.sh (after ./test.sh)" "$work/run-again.log"
+built_nothing "$work/run-again.log" || failed "the second ./run.sh, which built again after ./test.sh"
+[ "$(cat "$program_folder/Rezepte/Frisch.rzt")" = $'Frisch\r' ] || failed "the second ./run.sh, which changed the brewer's recipe"
+[ ! -e "$program_folder/Rezepte/Weizen.rzt" ] || failed "the second ./run.sh, which brought a deleted sample back"
 
 # A root that passed is of no more use; one that failed stays for a look until the next run.
 remove_root || failed "removing the root"

@@ -9,7 +9,7 @@ seconds=${2:?usage: tools/fuzz.sh TARGET SECONDS}
 [ -f "tests/fuzz/fuzz_$target.cpp" ] || { echo "no fuzz target $target in tests/fuzz" >&2; exit 2; }
 
 # The fuzzer and sanitizer runtimes come only as a recommendation of clang, so both are named.
-tools/deps.sh clang-14 libclang-rt-14-dev
+tools/deps.sh --tests clang-14 libclang-rt-14-dev
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DZYMATRON_FUZZ=ON -DZYMATRON_WERROR=OFF >/dev/null
 cmake --build build-fuzz -j "${ZYMATRON_JOBS:-8}" --target fuzz_targets
 

@@ -1,7 +1,8 @@
 // Draws the pictures of the main window into the program's Graphics folder:
 // the analogue thermometer "Thermo0.jpg" .. "Thermo100.jpg" (177 x 470) and
 // the 81 x 81 indicator bitmaps for heating, stirrer, channel 4 (cooling or
-// pump), alarm and the automatic-process state.
+// pump), alarm and the automatic-process state, and the program's icon
+// "Zymatron.png" (256 x 256) for the window and the menu entry.
 //
 // Usage: picgen <output folder>   (run with QT_QPA_PLATFORM=offscreen)
 
@@ -50,6 +51,19 @@ QPen pen(const QColor& c, qreal width) {
   pn.setCapStyle(Qt::RoundCap);
   pn.setJoinStyle(Qt::RoundJoin);
   return pn;
+}
+
+// The sides and rounded bottom of a pot, open at the top: from the top left corner down,
+// round the bottom and up to the top right corner.
+QPainterPath vessel(const QRectF& r, qreal corner) {
+  QPainterPath path;
+  path.moveTo(r.topLeft());
+  path.lineTo(r.left(), r.bottom() - corner);
+  path.quadTo(r.bottomLeft(), QPointF(r.left() + corner, r.bottom()));
+  path.lineTo(r.right() - corner, r.bottom());
+  path.quadTo(r.bottomRight(), QPointF(r.right(), r.bottom() - corner));
+  path.lineTo(r.topRight());
+  return path;
 }
 
 // ------------------------------------------------------------ thermometer
@@ -170,6 +184,46 @@ QImage thermometer(const QImage& base, int celsius) {
 
 // ----------------------------------------------------------------- icons
 
+// A flame's outline and its bright core, in the 81 x 81 frame of the indicator pictures.
+QPainterPath flameOuter() {
+  QPainterPath outer;
+  outer.moveTo(40.5, 6.0);
+  outer.cubicTo(46.0, 20.0, 62.0, 30.0, 60.0, 46.0);
+  outer.cubicTo(59.0, 56.0, 51.0, 63.0, 40.5, 63.0);
+  outer.cubicTo(30.0, 63.0, 21.0, 56.0, 21.0, 45.0);
+  outer.cubicTo(21.0, 36.0, 27.0, 30.0, 29.0, 22.0);
+  outer.cubicTo(33.0, 28.0, 34.0, 33.0, 34.0, 37.0);
+  outer.cubicTo(40.0, 30.0, 42.0, 18.0, 40.5, 6.0);
+  outer.closeSubpath();
+  return outer;
+}
+
+QPainterPath flameInner() {
+  QPainterPath inner;
+  inner.moveTo(41.0, 30.0);
+  inner.cubicTo(45.0, 39.0, 51.0, 44.0, 50.0, 52.0);
+  inner.cubicTo(49.0, 58.0, 45.0, 61.0, 40.5, 61.0);
+  inner.cubicTo(35.0, 61.0, 31.0, 57.0, 31.0, 51.0);
+  inner.cubicTo(31.0, 46.0, 35.0, 43.0, 36.0, 38.0);
+  inner.cubicTo(39.0, 42.0, 40.0, 44.0, 40.0, 47.0);
+  inner.cubicTo(42.0, 42.0, 42.5, 36.0, 41.0, 30.0);
+  inner.closeSubpath();
+  return inner;
+}
+
+// The burning flame: red to orange with a yellow core.
+void drawBurningFlame(QPainter& p) {
+  QLinearGradient g(0, 6, 0, 63);
+  g.setColorAt(0.0, QColor(0xE0, 0x20, 0x10));
+  g.setColorAt(1.0, QColor(0xFF, 0x80, 0x10));
+  p.setPen(pen(QColor(0xB0, 0x18, 0x08), 1.5));
+  p.setBrush(g);
+  p.drawPath(flameOuter());
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0xFF, 0xE0, 0x40));
+  p.drawPath(flameInner());
+}
+
 // Flame on a burner.
 QImage flame(bool on) {
   QImage img = newIcon();
@@ -181,43 +235,15 @@ QImage flame(bool on) {
   p.setBrush(on ? QColor(0x60, 0x64, 0x70) : kOffFill);
   p.drawRoundedRect(QRectF(16.5, 66.5, 48.0, 8.0), 3, 3);
 
-  QPainterPath outer;
-  outer.moveTo(40.5, 6.0);
-  outer.cubicTo(46.0, 20.0, 62.0, 30.0, 60.0, 46.0);
-  outer.cubicTo(59.0, 56.0, 51.0, 63.0, 40.5, 63.0);
-  outer.cubicTo(30.0, 63.0, 21.0, 56.0, 21.0, 45.0);
-  outer.cubicTo(21.0, 36.0, 27.0, 30.0, 29.0, 22.0);
-  outer.cubicTo(33.0, 28.0, 34.0, 33.0, 34.0, 37.0);
-  outer.cubicTo(40.0, 30.0, 42.0, 18.0, 40.5, 6.0);
-  outer.closeSubpath();
-
-  QPainterPath inner;
-  inner.moveTo(41.0, 30.0);
-  inner.cubicTo(45.0, 39.0, 51.0, 44.0, 50.0, 52.0);
-  inner.cubicTo(49.0, 58.0, 45.0, 61.0, 40.5, 61.0);
-  inner.cubicTo(35.0, 61.0, 31.0, 57.0, 31.0, 51.0);
-  inner.cubicTo(31.0, 46.0, 35.0, 43.0, 36.0, 38.0);
-  inner.cubicTo(39.0, 42.0, 40.0, 44.0, 40.0, 47.0);
-  inner.cubicTo(42.0, 42.0, 42.5, 36.0, 41.0, 30.0);
-  inner.closeSubpath();
-
   if (on) {
-    QLinearGradient g(0, 6, 0, 63);
-    g.setColorAt(0.0, QColor(0xE0, 0x20, 0x10));
-    g.setColorAt(1.0, QColor(0xFF, 0x80, 0x10));
-    p.setPen(pen(QColor(0xB0, 0x18, 0x08), 1.5));
-    p.setBrush(g);
-    p.drawPath(outer);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xFF, 0xE0, 0x40));
-    p.drawPath(inner);
+    drawBurningFlame(p);
   } else {
     p.setPen(pen(kOffLine, 1.5));
     p.setBrush(kOffFill);
-    p.drawPath(outer);
+    p.drawPath(flameOuter());
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xD2, 0xD2, 0xD2));
-    p.drawPath(inner);
+    p.drawPath(flameInner());
   }
   return img;
 }
@@ -234,13 +260,7 @@ QImage stirrer(bool on) {
   const QColor paddle = on ? QColor(0x30, 0x70, 0xC0) : kOffFill;
 
   // Tun with mash.
-  QPainterPath tun;
-  tun.moveTo(12.0, 30.0);
-  tun.lineTo(12.0, 68.0);
-  tun.quadTo(12.0, 75.0, 19.0, 75.0);
-  tun.lineTo(62.0, 75.0);
-  tun.quadTo(69.0, 75.0, 69.0, 68.0);
-  tun.lineTo(69.0, 30.0);
+  const QPainterPath tun = vessel(QRectF(12.0, 30.0, 57.0, 45.0), 7.0);
   p.setPen(Qt::NoPen);
   p.setBrush(mash);
   p.drawRect(QRectF(13.0, 40.0, 55.0, 34.0));
@@ -468,6 +488,79 @@ QImage autoTimer() {
   });
 }
 
+// ------------------------------------------------------------ program icon
+
+constexpr int kProgramIconSize = 256;
+
+// The program's own icon for the window and the menu: a mash kettle over a flame, steam
+// rising, a thermometer standing in the mash. Transparent around the drawing.
+QImage programIcon() {
+  QImage img(kProgramIconSize, kProgramIconSize, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  setupPainter(p);
+
+  // Flame under the kettle, the indicator's flame drawn larger.
+  p.save();
+  p.translate(128.0 - 40.5 * 1.6, 184.0);
+  p.scale(1.6, 1.1);
+  drawBurningFlame(p);
+  p.restore();
+
+  // Steam.
+  p.setPen(pen(QColor(0x90, 0xA4, 0xB8), 7.0));
+  p.setBrush(Qt::NoBrush);
+  for (qreal x : {68.0, 104.0, 140.0}) {
+    QPainterPath curl;
+    curl.moveTo(x, 62.0);
+    curl.cubicTo(x - 14.0, 48.0, x + 14.0, 36.0, x, 20.0);
+    p.drawPath(curl);
+  }
+
+  // Handles, then the kettle body in brushed steel.
+  const QColor steelLine(0x3C, 0x46, 0x52);
+  p.setPen(pen(steelLine, 6.0));
+  p.drawArc(QRectF(14.0, 96.0, 40.0, 44.0), 90 * 16, 180 * 16);
+  p.drawArc(QRectF(202.0, 96.0, 40.0, 44.0), -90 * 16, 180 * 16);
+  QPainterPath body = vessel(QRectF(34.0, 84.0, 188.0, 118.0), 22.0);
+  body.closeSubpath();
+  QLinearGradient steel(34.0, 0, 222.0, 0);
+  steel.setColorAt(0.0, QColor(0x8A, 0x96, 0xA4));
+  steel.setColorAt(0.3, QColor(0xE8, 0xEE, 0xF4));
+  steel.setColorAt(0.55, QColor(0xB4, 0xC0, 0xCC));
+  steel.setColorAt(1.0, QColor(0x70, 0x7C, 0x8A));
+  p.setPen(pen(steelLine, 4.0));
+  p.setBrush(steel);
+  p.drawPath(body);
+
+  // Rim with the amber mash inside.
+  const QRectF rim(34.0, 68.0, 188.0, 32.0);
+  p.setBrush(QColor(0x5A, 0x64, 0x70));
+  p.drawEllipse(rim);
+  QRadialGradient mash(QPointF(112.0, 80.0), 90.0);
+  mash.setColorAt(0.0, QColor(0xF6, 0xC4, 0x50));
+  mash.setColorAt(1.0, QColor(0xC8, 0x82, 0x18));
+  p.setPen(Qt::NoPen);
+  p.setBrush(mash);
+  p.drawEllipse(rim.adjusted(8.0, 5.0, -8.0, -5.0));
+
+  // Thermometer standing in the mash, its column at mashing heat.
+  const QRectF glass(168.0, 8.0, 22.0, 92.0);
+  p.setPen(pen(steelLine, 3.0));
+  p.setBrush(QColor(0xFA, 0xFC, 0xFF));
+  p.drawRoundedRect(glass, 11.0, 11.0);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kLiquid);
+  p.drawRoundedRect(QRectF(174.0, 36.0, 10.0, 60.0), 5.0, 5.0);
+  p.setPen(pen(steelLine, 2.0));
+  for (qreal y : {28.0, 44.0, 60.0, 76.0}) p.drawLine(QPointF(168.0, y), QPointF(176.0, y));
+
+  // The kettle's band, for a little depth.
+  p.setPen(pen(QColor(0x5A, 0x64, 0x70, 0xA0), 3.0));
+  p.drawLine(QPointF(36.0, 120.0), QPointF(220.0, 120.0));
+  return img;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ scroll buttons
@@ -533,6 +626,7 @@ int main(int argc, char* argv[]) {
   save(autoTimer(), QStringLiteral("Automatik-timer.bmp"), "BMP", -1);
   save(scrollArrows(false), QStringLiteral("Scroll-links.bmp"), "BMP", -1);
   save(scrollArrows(true), QStringLiteral("Scroll-rechts.bmp"), "BMP", -1);
+  save(programIcon(), QStringLiteral("Zymatron.png"), "PNG", -1);
 
   return failures == 0 ? 0 : 1;
 }

@@ -3,8 +3,8 @@
 # and runs the whole suite there: any report ends its test with a failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/deps.sh
-cmake -S . -B build-sanitize -G Ninja -DZYMATRON_WERROR=ON -DZYMATRON_SANITIZE=ON
+tools/deps.sh --tests
+cmake -S . -B build-sanitize -G Ninja -DZYMATRON_WERROR=ON -DZYMATRON_TESTS=ON -DZYMATRON_SANITIZE=ON
 cmake --build build-sanitize -j "${ZYMATRON_JOBS:-8}"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1

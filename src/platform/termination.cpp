@@ -63,7 +63,8 @@ std::function<void()>* lastEnd = nullptr;  // set while a LastResort lives
 pthread_t mainThread;
 volatile sig_atomic_t endRun = 0;
 std::terminate_handler formerTerminate = nullptr;
-struct sigaction formerAbort {};
+struct sigaction formerAbort {
+}, formerPipe{};
 bool atExitRegistered = false;
 constexpr unsigned kAbortGraceSeconds = 5;
 
@@ -104,6 +105,12 @@ LastResort::LastResort(std::function<void()> end) {
   action.sa_handler = OnAbort;
   sigemptyset(&action.sa_mask);
   ::sigaction(SIGABRT, &action, &formerAbort);
+  // A write into a connection that broke (the display's, a piped standard error) fails
+  // instead of ending the process there and then, before anything is switched off.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGPIPE, &ignore, &formerPipe);
 }
 
 void LastResort::CoverExit() {
@@ -111,6 +118,7 @@ void LastResort::CoverExit() {
 }
 
 LastResort::~LastResort() {
+  ::sigaction(SIGPIPE, &formerPipe, nullptr);
   ::sigaction(SIGABRT, &formerAbort, nullptr);
   std::set_terminate(formerTerminate);
   delete std::exchange(lastEnd, nullptr);

@@ -27,6 +27,7 @@ private:
 // SIGABRT. For as long as it lives, `end` runs once on the main thread, unattended, before the
 // process goes; in the signal handler that is not safe, so there it runs under an alarm that
 // ends the process should it hang. SIGKILL, SIGSEGV and a power cut give no such chance.
+// SIGPIPE is ignored meanwhile: a broken connection is a failed write, not an end.
 class LastResort {
 public:
   explicit LastResort(std::function<void()> end);

@@ -1,10 +1,13 @@
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
 #include "form1.h"
 #include "platform/application.h"
 #include "platform/clock.h"
+#include "platform/controls.h"
+#include "platform/errors.h"
 #include "platform/file_dialogs.h"
 #include "platform/ftdi.h"
 #include "platform/dispatch.h"
@@ -21,6 +24,15 @@ int main(int argc, char** argv) {
   QTranslator qtGerman;
   if (qtGerman.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     app.installTranslator(&qtGerman);
+  // The icon the build drew beside the pictures, read as they are, so that a pipe in its place
+  // cannot hold the start; without it the window has none. The desktop's menu entry bears the
+  // same name.
+  try {
+    QApplication::setWindowIcon(
+        QPixmap::fromImage(ReadPicture(ProgramDir() + QStringLiteral("Graphics/Zymatron.png"))));
+  } catch (const Exception&) {
+  }
+  QGuiApplication::setDesktopFileName(QStringLiteral("Zymatron"));
   SystemClock clock;
   Scheduler scheduler(clock);
   QtDialogService dialogs;
