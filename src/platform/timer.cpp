@@ -78,8 +78,8 @@ void Scheduler::Fire(TTimer* t) {
   std::optional<QString> error;
   if (t->OnTimer) error = RunCatching(t->OnTimer);
   t->busy_ = false;
-  // A handler that outlasted its period (a dialog was open) ticks again a whole period
-  // after it returned, not at once.
+  // A handler that outlasted its period (a dialog was open) ticks again at the next period
+  // still ahead, never at once to catch up.
   if (t->enabled_ && !t->rearmed_ && t->due_ <= clock_.Millis()) NextPeriod(t);
   ArmQtTimer();
   ReportErrors(error);  // the handler has ended; its timer ticks on while the box is open
