@@ -150,6 +150,15 @@ private:
   TFtHandle next_ = 1;
 };
 
+// Only the clock, the timers and the dialogs of a program, for tests of those alone.
+inline Platform TimerServices(Clock& clock, Scheduler& scheduler, DialogService& dialogs) {
+  Platform p;
+  p.clock = &clock;
+  p.scheduler = &scheduler;
+  p.dialogs = &dialogs;
+  return p;
+}
+
 // A program folder (without the binary) in a fresh temporary folder: its own copy of the
 // data files, and the pictures linked one by one to the build's, which no test writes.
 QString MakeProgramFolder(const QString& into);

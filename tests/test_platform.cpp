@@ -21,13 +21,7 @@ struct Timers : ::testing::Test {
   VirtualClock clock;
   Scheduler scheduler{clock};
   ScriptedDialogs dialogs{scheduler};
-  ApplicationScope services{[this] {
-    Platform p;
-    p.clock = &clock;
-    p.scheduler = &scheduler;
-    p.dialogs = &dialogs;
-    return p;
-  }()};
+  ApplicationScope services{TimerServices(clock, scheduler, dialogs)};
   std::vector<QString> fired;
   std::unique_ptr<TTimer> Make(const char* name, unsigned interval, bool enabled = true) {
     auto t = std::make_unique<TTimer>(scheduler, QString::fromLatin1(name), interval, enabled);

@@ -320,13 +320,7 @@ struct RealTimers : ::testing::Test {
   SystemClock clock;
   Scheduler scheduler{clock};
   QtDialogService dialogs;
-  ApplicationScope services{[this] {
-    Platform p;
-    p.clock = &clock;
-    p.scheduler = &scheduler;
-    p.dialogs = &dialogs;
-    return p;
-  }()};
+  ApplicationScope services{TimerServices(clock, scheduler, dialogs)};
 };
 
 // A box inside a handler, closed after 300 ms by a single-shot timer: a 20 ms timer goes on
