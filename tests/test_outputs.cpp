@@ -2,6 +2,7 @@
 // The output dispatcher: the sum of the four outputs, the status boxes and the write to the
 // selected interface, with the parallel port seen through a recording fake.
 #include <gtest/gtest.h>
+#include <sys/time.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -449,6 +450,16 @@ TEST(PortClaimLimit, ABlockingCallIsInterruptedAfterItsLimit) {
   EXPECT_TRUE(WithTimeLimit(std::chrono::milliseconds(50), blockingRead));
   ::close(fds[0]);
   ::close(fds[1]);
+}
+
+// The end's grace alarm, set when an abort came, outlives a claim made on the way.
+TEST(PortClaimLimit, AnAlarmAlreadySetIsLeftAsItIs) {
+  itimerval grace{{0, 0}, {100, 0}}, left{};
+  ASSERT_EQ(::setitimer(ITIMER_REAL, &grace, nullptr), 0);
+  EXPECT_TRUE(WithTimeLimit(std::chrono::milliseconds(50), [] { return true; }));
+  grace = {};
+  ::setitimer(ITIMER_REAL, &grace, &left);
+  EXPECT_GT(left.it_value.tv_sec, 90);
 }
 
 }  // namespace

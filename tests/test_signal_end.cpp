@@ -9,7 +9,10 @@
 #include <map>
 #include <csignal>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "kettle.h"
@@ -157,6 +160,41 @@ TEST(LastResortEnd, ABrokenConnectionIsAFailedWriteNotAnEnd) {
   ::sigaction(SIGPIPE, nullptr, &now);
   EXPECT_EQ(now.sa_handler, SIG_DFL);
   ::close(fds[1]);
+}
+
+// An abort that ends the program: once from outside (kill -ABRT), while the main thread holds a
+// lock the end needs, as malloc's may be; once from within. Either way the end runs, and the
+// process ends aborted.
+void AbortWhileTheEndWaits(bool fromOutside) {
+  static std::mutex held;
+  const TerminationSignals watch([] {
+    const std::lock_guard lock(held);
+    std::fputs("alles aus\n", stderr);
+  });
+  const LastResort lastResort([] {
+    const std::lock_guard lock(held);
+    std::fputs("alles aus\n", stderr);
+  });
+  held.lock();
+  if (!fromOutside) {
+    held.unlock();
+    std::abort();
+  }
+  const pid_t self = ::getpid(), sender = ::fork();
+  if (sender == 0) {
+    ::kill(self, SIGABRT);
+    ::_exit(0);
+  }
+  while (::waitpid(sender, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  held.unlock();
+  for (;;) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+TEST(LastResortEnd, AnAbortFromOutsideOrWithinRunsTheEndAndAborts) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(AbortWhileTheEndWaits(true), testing::KilledBySignal(SIGABRT), "alles aus");
+  EXPECT_EXIT(AbortWhileTheEndWaits(false), testing::KilledBySignal(SIGABRT), "alles aus");
 }
 
 }  // namespace

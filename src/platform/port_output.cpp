@@ -36,6 +36,9 @@ int SystemParallelPortDriver::Open(const QString& device) {
   return ::open(QFile::encodeName(device).constData(), O_RDWR | O_CLOEXEC);
 }
 bool WithTimeLimit(std::chrono::milliseconds limit, const std::function<bool()>& call) {
+  itimerval set{};
+  ::getitimer(ITIMER_REAL, &set);
+  if (set.it_value.tv_sec != 0 || set.it_value.tv_usec != 0) return call();
   struct sigaction interrupt {
   }, former{};
   interrupt.sa_handler = [](int) {};

@@ -21,7 +21,8 @@ std::optional<QString> ParportDeviceFor(uint16_t port,
                                         const QString& devRoot = QStringLiteral("/dev"));
 
 // Runs `call` with a limit on its real time: a system call that blocks in it longer is
-// interrupted (it fails with EINTR). The interruption is SIGALRM, which nothing else here uses.
+// interrupted (it fails with EINTR). The interruption is SIGALRM; while an alarm of the end's
+// grace time is set, that one bounds the call and is left as it is.
 bool WithTimeLimit(std::chrono::milliseconds limit, const std::function<bool()>& call);
 
 // What the port writer asks of the system: the ppdev device calls and, where no device

@@ -16,6 +16,7 @@ namespace {
 
 // A signal handler may do next to nothing, so it only wakes the event loop through a pipe.
 int signalPipe[2] = {-1, -1};
+volatile sig_atomic_t abortAsked = 0;  // a SIGABRT from outside, taken into the orderly end
 constexpr std::array<int, 4> kEndSignals{SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 std::array<struct sigaction, kEndSignals.size()> formerActions{};
 
@@ -45,6 +46,10 @@ TerminationSignals::TerminationSignals(std::function<void()> onSignal) : onSigna
     }
     Application().Unattended = true;
     Dispatch(onSignal_);
+    if (abortAsked) {  // ended as asked, now as the sender asked
+      ::signal(SIGABRT, SIG_DFL);
+      ::raise(SIGABRT);
+    }
   });
 }
 
@@ -85,7 +90,18 @@ void OnExit() { RunLastEnd(); }
   std::abort();
 }
 
-void OnAbort(int) {
+// An abort() of our own leaves nothing else to run the end in. One sent from outside (kill
+// -ABRT) may have interrupted the main thread anywhere, in malloc as well, so the end runs from
+// the event loop as on SIGTERM; the process then aborts.
+void OnAbort(int, siginfo_t* info, void*) {
+  const bool fromOutside = info->si_code <= 0 && info->si_pid != ::getpid();
+  if (!endRun && fromOutside && signalPipe[1] >= 0) {
+    ::alarm(kAbortGraceSeconds);  // SIGALRM ends the process should the main thread hang
+    abortAsked = 1;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+    return;
+  }
   if (!endRun) {
     ::alarm(kAbortGraceSeconds);  // SIGALRM ends the process should the end hang in here
     RunLastEnd();
@@ -102,7 +118,8 @@ LastResort::LastResort(std::function<void()> end) {
   endRun = 0;
   formerTerminate = std::set_terminate(OnTerminate);
   struct sigaction action {};
-  action.sa_handler = OnAbort;
+  action.sa_sigaction = OnAbort;
+  action.sa_flags = SA_SIGINFO;
   sigemptyset(&action.sa_mask);
   ::sigaction(SIGABRT, &action, &formerAbort);
   // A write into a connection that broke (the display's, a piped standard error) fails

@@ -26,7 +26,9 @@ private:
 // calls it when the display connection breaks), std::terminate (an uncaught exception) and
 // SIGABRT. For as long as it lives, `end` runs once on the main thread, unattended, before the
 // process goes; in the signal handler that is not safe, so there it runs under an alarm that
-// ends the process should it hang. SIGKILL, SIGSEGV and a power cut give no such chance.
+// ends the process should it hang. A SIGABRT sent by another process is taken, while
+// TerminationSignals catch, into their orderly end under the same alarm, and the process
+// aborts after it. SIGKILL, SIGSEGV and a power cut give no such chance.
 // SIGPIPE is ignored meanwhile: a broken connection is a failed write, not an end.
 class LastResort {
 public:
