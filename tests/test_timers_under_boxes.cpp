@@ -234,6 +234,42 @@ TEST(TimersUnderABox, TheHeatingPulsesUnderTheStirrersMessage) {
   EXPECT_GE(heating.size(), 3u) << "the heating pulses on under the box";
 }
 
+// The mash passes the target while the heating pulses, and the heating's off file fails: the
+// regulator switches the heater off for good, and under the message of that write the heating's
+// own pulse timers must not switch it on again, neither while the message is open nor after.
+TEST(TimersUnderABox, AHeaterSwitchedOffForGoodStaysOffUnderItsMessage) {
+  BoxKettle t;
+  TForm1& f = t.f;
+  f.CheckBox34->SetChecked(true);  // pulsed near the target
+  t.Sensor("29.0");
+  t.k.advance(60s);
+  f.BitBtn1->Click();
+  for (int i = 0; i < 100 && f.Outputs.HeatingOut == 0; ++i) t.k.advance(100ms);
+  ASSERT_NE(f.Outputs.HeatingOut, 0) << "the heating pulses on";
+  t.Failing("heizung-aus");
+  t.Sensor("35.0");
+  int onUnder = 0, onAfter = 0;
+  size_t runsAtTheBox = 0;
+  t.k.dialogs.onShow = [&](const DialogRequest&) {
+    if (runsAtTheBox != 0) return;
+    runsAtTheBox = t.k.launcher.runs.size();
+    for (int i = 0; i < 100; ++i) {
+      t.k.advance(100ms);
+      onUnder += f.Outputs.HeatingOut != 0;
+    }
+  };
+  for (int s = 0; s < 10 && runsAtTheBox == 0; ++s) t.k.advance(1s);
+  ASSERT_NE(runsAtTheBox, 0u) << "the heating's off file never failed";
+  for (int i = 0; i < 300; ++i) {
+    t.k.advance(100ms);
+    onAfter += f.Outputs.HeatingOut != 0;
+  }
+  EXPECT_EQ(onUnder, 0);
+  EXPECT_EQ(onAfter, 0);
+  for (size_t i = runsAtTheBox; i < t.k.launcher.runs.size(); ++i)
+    EXPECT_NE(t.k.launcher.runs[i].file, "/batch/heizung-ein");
+}
+
 // The stirrer's off phase opens its failure message, and under it the run ends: the sequencer
 // switches the stirrer off for good and Stop ends the process. When the message is closed the
 // off phase that opened it is over too: it must not start the stirrer's rhythm again.

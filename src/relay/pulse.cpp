@@ -52,11 +52,13 @@ constexpr TPulseChannel kRelay4{acRelay4,
 // must neither leave the relay in a state the regulator does not believe nor cut short a
 // caller that goes on to disable the on-timer. Enabling a partner that already runs does
 // not restart it, so a phase in progress is not lengthened. The partner is enabled only
-// after the write: a caller that wants the channel to stay off disables it once this
-// returns, and under a failure message of the write it must not switch the channel back on.
+// after the write, and neither of the channel's timers fires during it: a caller that wants
+// the channel to stay off disables the on-timer once this returns, and under a failure
+// message of the write the channel's own rhythm must not switch it back on meanwhile.
 void StartPhase(TForm1& f, const TPulseChannel& c, bool on) {
   f.Outputs.*c.Output = on ? f.Setup.*c.Bit : 0;
   const uint64_t thisSwitch = ++f.ChannelSwitches[c.Index];
+  const TTimer::HandlerScope holdOn(*(f.*c.OnTimer)), holdOff(*(f.*c.OffTimer));
   f.WriteOutputs();
   if (f.ChannelSwitches[c.Index] != thisSwitch) return;  // switched again under a message of the write
   (f.*(on ? c.OnTimer : c.OffTimer))->SetEnabled(false);
