@@ -467,6 +467,24 @@ TEST_F(Kmtronic, AfterATimeOutOnlyTheResendWaitsForThePortAgain) {
   f.platform.serial = &k.serial;
 }
 
+// A board that timed out and reads again is still given everything off when the brewer
+// switches to another interface: leaving it is worth the wait of one more try.
+TEST_F(Kmtronic, ABoardLeftAfterATimeOutHearsEveryRelayOff) {
+  ASSERT_TRUE(board.ok());
+  TBlockSerial quick(std::chrono::milliseconds(200));
+  f.platform.serial = &quick;
+  board.StopReading();
+  f.Outputs.HeatingOut = 1;
+  f.WriteOutputs();
+  ASSERT_EQ(f.Edit51->Text(), "Err");
+  board.ReadAgain();
+  board.Read(0);
+  f.ComboBox1->UserPick(u"LPT"_s);
+  f.WriteOutputs();
+  EXPECT_TRUE(board.Read(12).endsWith(QByteArray::fromHex("FF0200FF0100FF0400FF0300")));
+  f.platform.serial = &k.serial;
+}
+
 // The built program with its KMTronic board on a line that takes no bytes: the temperature
 // tick and the status file go on, and a termination signal still ends it.
 TEST(KmtronicThatStopsReading, TheProgramGoesOnAndEndsOnASignal) {

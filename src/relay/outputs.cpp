@@ -64,6 +64,8 @@ void TForm1::WriteAllOffTo(const TOutputTarget& target) {
       SendDenkoviByte(target.DenkoviDeviceIndex, 0);
       break;
     case TOutputWriter::owKmtronic:
+      // A board being left is worth one more try within the port's time limit, timed out or not.
+      KmtronicTimedOutPort.reset();
       SendKmtronicCommands(target.KmtronicComPort, target.UsbRelays, {0, 0, 0, 0});
       break;
     case TOutputWriter::owBatch:
