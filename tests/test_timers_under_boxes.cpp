@@ -328,6 +328,30 @@ TEST(StartUnderABox, TheRegulatorsGoByTheRestsTargetAndTheStatusFileSaysActive) 
   EXPECT_EQ(f.Edit21->Text(), "60") << "the first tick still writes no remaining time";
 }
 
+// The next rest's stirrer write opens its message: under it the heating already pulses in the
+// band of that rest's target.
+TEST(NextRestUnderABox, TheHeatingPulsesInTheBandOfTheNewTarget) {
+  BoxKettle t;
+  TForm1& f = t.f;
+  SetRest(f, 1, "30", "1");
+  f.RestStirrer[1]->SetChecked(false);
+  SetRest(f, 2, "75", "60");
+  SetStirrer(f, 2, "5", "5");
+  f.Setup.PulseOn80 = 1234;  // the band from 70 to 80 °C
+  f.Setup.PulseOff80 = 4321;
+  t.Sensor("31.0");
+  f.BitBtn1->Click();
+  t.Failing("ruehrwerk-ein");
+  std::optional<std::pair<int, int>> bandUnder;
+  t.k.dialogs.onShow = [&](const DialogRequest& r) {
+    if (r.text == BatchFailureMessage(u"/batch/ruehrwerk-ein"_s) && !bandUnder)
+      bandUnder = {f.Setup.CurrentPulseOn, f.Setup.CurrentPulseOff};
+  };
+  for (int s = 0; s < 90 && !bandUnder; ++s) t.k.advance(1s);
+  ASSERT_TRUE(bandUnder) << "the second rest's stirrer message never opened";
+  EXPECT_EQ(*bandUnder, std::make_pair(1234, 4321));
+}
+
 // A timed start that falls due while Stop's failure message is open does not start a run
 // inside Stop: Stop disarms it before its first write.
 TEST(StopUnderABox, DisarmsTheTimedStartBeforeItsFirstWrite) {

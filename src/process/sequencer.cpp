@@ -26,17 +26,29 @@ void EnterRest(TForm1& f, int i, int q) {
   }
 }
 
+// The heating's pulse band and the shown target go with the target.
+void FollowTarget(TForm1& f) {
+  const TSetupParameters& s = f.Setup;
+  const int ons[] = {s.PulseOn60, s.PulseOn70, s.PulseOn80, s.PulseOn90, s.PulseOn100};
+  const int offs[] = {s.PulseOff60, s.PulseOff70, s.PulseOff80, s.PulseOff90, s.PulseOff100};
+  const int band = PulseBandIndex(f.TargetTemperature);
+  f.Setup.CurrentPulseOn = ons[band];
+  f.Setup.CurrentPulseOff = offs[band];
+  f.Panel4->SetCaption(TargetCaption(f.TargetTemperature));
+}
+
 void ProcessRest(TForm1& f, int i, int p, int q) {
   if (f.ComboBox31->Text() == QStringLiteral("Rastspezifisch"))
     if (const std::optional<int> mode = RestStartModeFromText(f.RestModeBox[i]->Text())) f.RestStartMode = *mode;
   // The target follows a rest only while it waits, so a rest started early by a jump keeps
-  // the previous target. It is set, and shown, before the stirrer is switched: a failure
-  // message of that write lets the regulators run, and they are to regulate to this rest.
+  // the previous target. It is set, with its pulse band, and shown before the stirrer is
+  // switched: a failure message of that write lets the regulators run, and they are to
+  // regulate to this rest.
   std::optional<int> waitingAt;
   if (!f.RestTimingStarted[i]) {
     waitingAt = StrToInt(f.RestTemperature[i]->Text());
     f.TargetTemperature = *waitingAt;
-    f.Panel4->SetCaption(TargetCaption(f.TargetTemperature));
+    FollowTarget(f);
   }
   if (f.CurrentRest != i) EnterRest(f, i, q);
 
@@ -87,13 +99,7 @@ void TForm1::Timer2Timer() {
 
   GesUpdateTimerTimer();
 
-  const int ons[] = {Setup.PulseOn60, Setup.PulseOn70, Setup.PulseOn80, Setup.PulseOn90, Setup.PulseOn100};
-  const int offs[] = {Setup.PulseOff60, Setup.PulseOff70, Setup.PulseOff80, Setup.PulseOff90, Setup.PulseOff100};
-  const int band = PulseBandIndex(TargetTemperature);
-  Setup.CurrentPulseOn = ons[band];
-  Setup.CurrentPulseOff = offs[band];
-
-  Panel4->SetCaption(TargetCaption(TargetTemperature));
+  FollowTarget(*this);
 
   if (RemainingRestTotal == 0 && ProcessRunning && AllRestsDone) BitBtn3Click();
 }
