@@ -58,7 +58,8 @@ public:
   }
 };
 
-// Thrown by a modal dialog that returns after the program's end was decided: the handler that
-// opened it stops there, silently, so that nothing it would do next reaches a relay or a file.
+// Thrown by a modal dialog that returns after the program's end was decided, and where a data
+// folder is another running program's: the handler stops there, silently, so that nothing it
+// would do next reaches a relay or a file.
 // Not an Exception, so that no handler's own error handling takes it for a failure to report.
 struct EAbort {};
