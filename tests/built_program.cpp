@@ -7,11 +7,23 @@
 
 #include "kettle.h"
 
-QString MakeFolderWithProgram(const QString& into) {
-  const QString folder = MakeProgramFolder(into);
+void AddProgramTo(const QString& folder) {
   const QString from = QStringLiteral(ZYMATRON_PROGRAM_DIR "/Zymatron"), to = folder + QStringLiteral("Zymatron");
   if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) QFile::copy(from, to);
+}
+
+QString MakeFolderWithProgram(const QString& into) {
+  const QString folder = MakeProgramFolder(into);
+  AddProgramTo(folder);
   return folder;
+}
+
+void SetSetupLine(const QString& folder, int n, const QByteArray& value) {
+  const QString setup = folder + QStringLiteral("Setup/Setup.txt");
+  QList<QByteArray> lines = FileBytes(setup).split('\n');
+  QByteArray& line = lines[n - 1];
+  line = line.left(line.lastIndexOf(';') + 1) + value + '\r';
+  WriteFileBytes(setup, lines.join('\n'));
 }
 
 QProcessEnvironment ProgramEnvironment() {

@@ -6,9 +6,13 @@
 #include <chrono>
 #include <functional>
 
-// A fresh program folder (MakeProgramFolder) that holds the program, hard-linked to the
-// build's where the file system allows it, so that many folders cost no copies.
+// The build's program put into a program folder, hard-linked where the file system allows
+// it, so that many folders cost no copies.
+void AddProgramTo(const QString& folder);
+// A fresh program folder (MakeProgramFolder) that holds the program.
 QString MakeFolderWithProgram(const QString& into);
+// Replaces the value of line `n` (from 1) of a program folder's setup file.
+void SetSetupLine(const QString& folder, int n, const QByteArray& value);
 // The environment the program runs in: the offscreen platform.
 QProcessEnvironment ProgramEnvironment();
 // Until `done` holds, the program ends or the limit passes; false for the latter two.

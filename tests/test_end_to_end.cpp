@@ -26,8 +26,7 @@ TEST(EndToEnd, StartsFromAFreshFolderAndEndsWithEveryRelayOffOnATerminationSigna
   for (int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
     QTemporaryDir dir;
-    const QString folder = MakeProgramFolder(dir.path());
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZYMATRON_PROGRAM_DIR "/Zymatron"), folder + "Zymatron"));
+    const QString folder = MakeFolderWithProgram(dir.path());
     const QString setup = folder + "Setup/Setup.txt", sensor = folder + "Temperatur/log.txt",
                   status = folder + "Display/display.txt";
     // A setup file as an editor might leave it (LF only) comes back in the program's own form.
@@ -38,9 +37,7 @@ TEST(EndToEnd, StartsFromAFreshFolderAndEndsWithEveryRelayOffOnATerminationSigna
     WriteFileBytes(sensor, oldReadings);
 
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(env);
+    program.setProcessEnvironment(ProgramEnvironment());
     program.setWorkingDirectory(QStringLiteral("/"));  // the data folders are found beside the program
     program.start(folder + "Zymatron", {});
     ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
@@ -69,20 +66,13 @@ TEST(EndToEnd, StartsFromAFreshFolderAndEndsWithEveryRelayOffOnATerminationSigna
 // failures that follow go to standard error.
 TEST(EndToEnd, ASignalEndsTheProgramBehindAnOpenFailureMessage) {
   QTemporaryDir dir;
-  const QString folder = MakeProgramFolder(dir.path());
-  ASSERT_TRUE(QFile::copy(QStringLiteral(ZYMATRON_PROGRAM_DIR "/Zymatron"), folder + "Zymatron"));
-  const QString setup = folder + "Setup/Setup.txt", sensor = folder + "Temperatur/log.txt";
-  QByteArray lines = FileBytes(setup);
-  const qsizetype line2 = lines.indexOf("\r\n") + 2;
-  const qsizetype end2 = lines.indexOf("\r\n", line2);
-  lines.replace(lines.lastIndexOf(';', end2) + 1, end2 - lines.lastIndexOf(';', end2) - 1, "BATCH");
-  WriteFileBytes(setup, lines);
+  const QString folder = MakeFolderWithProgram(dir.path());
+  const QString sensor = folder + "Temperatur/log.txt";
+  SetSetupLine(folder, 2, "BATCH");
   WriteFileBytes(sensor, "01-01-2000 00:00:00;55.0\r\n");
 
   QProcess program;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  program.setProcessEnvironment(env);
+  program.setProcessEnvironment(ProgramEnvironment());
   program.start(folder + "Zymatron", {});
   ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
   // The sensor file is reset just before the outputs are first written off.
@@ -97,15 +87,6 @@ TEST(EndToEnd, ASignalEndsTheProgramBehindAnOpenFailureMessage) {
       << err.toStdString();
 }
 
-// Replaces the value of line `n` (from 1) of a program folder's setup file.
-void SetSetupLine(const QString& folder, int n, const QByteArray& value) {
-  const QString setup = folder + "Setup/Setup.txt";
-  QList<QByteArray> lines = FileBytes(setup).split('\n');
-  QByteArray& line = lines[n - 1];
-  line = line.left(line.lastIndexOf(';') + 1) + value + '\r';
-  WriteFileBytes(setup, lines.join('\n'));
-}
-
 // The KMTronic board on a pseudo-terminal.
 void UseKmtronicBoard(const QString& folder, const PseudoTerminal& board) {
   SetSetupLine(folder, 2, "USB");
@@ -113,20 +94,13 @@ void UseKmtronicBoard(const QString& folder, const PseudoTerminal& board) {
   SetSetupLine(folder, 10, board.path().toLocal8Bit());
 }
 
-// The built program started from `folder` (the binary copied in first), once it has come up.
+// The built program started from `folder`, once it has come up.
 void StartProgram(QProcess& program, const QString& folder, const QProcessEnvironment& env) {
-  ASSERT_TRUE(QFile::exists(folder + "Zymatron") || QFile::copy(ZYMATRON_PROGRAM_DIR "/Zymatron", folder + "Zymatron"));
   program.setProcessEnvironment(env);
   program.start(folder + "Zymatron", {});
   ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
   ASSERT_TRUE(WaitUntil(program, [&] { return FileBytes(folder + "Display/display.txt") == kIdleStatus; }))
       << program.readAllStandardError().toStdString();
-}
-
-QProcessEnvironment Offscreen() {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  return env;
 }
 
 // What the program writes after the end began: the four frames of every relay off, and the
@@ -145,12 +119,12 @@ TEST(EndToEnd, EveryEndingSignalWritesTheBoardOff) {
   for (int signal : {SIGHUP, SIGQUIT, SIGABRT}) {
     SCOPED_TRACE(strsignal(signal));
     QTemporaryDir dir;
-    const QString folder = MakeProgramFolder(dir.path());
+    const QString folder = MakeFolderWithProgram(dir.path());
     PseudoTerminal board;
     ASSERT_TRUE(board.ok());
     UseKmtronicBoard(folder, board);
     QProcess program;
-    StartProgram(program, folder, Offscreen());
+    StartProgram(program, folder, ProgramEnvironment());
     board.Read(0);
     ASSERT_TRUE(SendSignal(program, signal));
     ExpectOffAtTheEnd(program, board, folder);
@@ -175,7 +149,7 @@ TEST(EndToEnd, TheLostDisplayStillWritesTheBoardOff) {
   ASSERT_TRUE(display.endsWith('\n')) << "Xvfb gave no display";
 
   QTemporaryDir dir;
-  const QString folder = MakeProgramFolder(dir.path());
+  const QString folder = MakeFolderWithProgram(dir.path());
   PseudoTerminal board;
   ASSERT_TRUE(board.ok());
   UseKmtronicBoard(folder, board);
@@ -199,9 +173,10 @@ TEST(EndToEnd, ASecondStartEndsWithOneBoxAndTouchesNothing) {
     Kettle second{Kettle::NoWindow};
     QTemporaryDir otherDir;
     const QString first = sameFolder ? second.appDir : MakeProgramFolder(otherDir.path());
+    AddProgramTo(first);
     if (!sameFolder) SetSetupLine(second.appDir, 1, first.toLocal8Bit());
     QProcess program;
-    StartProgram(program, first, Offscreen());
+    StartProgram(program, first, ProgramEnvironment());
     // Relays as if on and a log of a run: a second program would rewrite both.
     WriteFileBytes(first + "Display/display.txt", "21.0\r\n65.0\r\n1\r\n1\r\n0\r\n0\r\naktiv\r\n");
     WriteFileBytes(first + "Temperatur/log.txt", "01-01-2000 00:00:00;55.0\r\n");

@@ -493,10 +493,8 @@ TEST(KmtronicThatStopsReading, TheProgramGoesOnAndEndsOnASignal) {
   board.StopReading();
   QTemporaryDir dir;
   const QString folder = MakeFolderWithProgram(dir.path());
-  QList<QByteArray> lines = FileBytes(folder + "Setup/Setup.txt").split('\n');
-  lines[7] = "USB-Karten-Typ \"Denkovi\" oder \"KMTronic\";KMTronic\r";
-  lines[9] = "USB-Port;" + board.path().toLocal8Bit() + '\r';
-  WriteFileBytes(folder + "Setup/Setup.txt", lines.join('\n'));
+  SetSetupLine(folder, 8, "KMTronic");
+  SetSetupLine(folder, 10, board.path().toLocal8Bit());
   const QString sensor = folder + "Temperatur/log.txt", status = folder + "Display/display.txt";
 
   QProcess program;
