@@ -99,6 +99,7 @@ TEST(WholeSaves, WriteFlushRenameFlushFolderInThisOrder) {
 }
 
 TEST(WholeSaves, AStaleHiddenFileGoesAtTheNextSaveAndATargetThatMayNotBeWrittenStays) {
+  bool unprivileged = true;
   for (const Save& save : Saves()) {
     SCOPED_TRACE(save.what);
     Kettle k;
@@ -120,11 +121,15 @@ TEST(WholeSaves, AStaleHiddenFileGoesAtTheNextSaveAndATargetThatMayNotBeWrittenS
       for (const QString& box : k.dialogs.ErrorBoxTexts()) texts += box.toUtf8() + '\n';
       return texts;
     });
-    if (!boxes) GTEST_SKIP() << "root writes read-only files, and this root cannot become user 65534";
+    if (!boxes) {
+      unprivileged = false;
+      continue;
+    }
     EXPECT_EQ(*boxes, "Dateizugriff verweigert.\n");
     EXPECT_EQ(FileBytes(target), old);
     EXPECT_EQ(Leftovers(k, save), QStringList());
   }
+  if (!unprivileged) GTEST_SKIP() << "root writes read-only files, and this root cannot become user 65534";
 }
 
 struct stat StatOf(const QString& path) {
