@@ -227,8 +227,8 @@ TEST_F(Dialogs, DeferredErrorsAreShownOneAfterTheOtherWhileTimersRunUnderTheBox)
     DeferError(QStringLiteral("Datei a kann nicht geöffnet werden"));
     DeferError(QStringLiteral("Datei b kann nicht geöffnet werden"));
   });
-  EXPECT_EQ(dialogs.Texts(), (std::vector<QString>{"Datei a kann nicht geöffnet werden.",
-                                                   "Datei b kann nicht geöffnet werden."}));
+  EXPECT_EQ(dialogs.Texts(),
+            (std::vector<QString>{"Datei a kann nicht geöffnet werden.", "Datei b kann nicht geöffnet werden."}));
   EXPECT_EQ(fired.size(), 3u) << "the timer ran while the first box was open";
 }
 
