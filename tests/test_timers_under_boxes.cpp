@@ -352,6 +352,35 @@ TEST(NextRestUnderABox, TheHeatingPulsesInTheBandOfTheNewTarget) {
   EXPECT_EQ(*bandUnder, std::make_pair(1234, 4321));
 }
 
+// A resume whose stirrer file fails: under its message the regulator switches the heater on
+// for the cold mash; then the status picture cannot be read and the press is undone. The
+// run is paused again, and nothing the press switched on stays on.
+TEST(StartUnderABox, AResumeUndoneSwitchesOffWhatItSwitchedOn) {
+  BoxKettle t;
+  TForm1& f = t.f;
+  f.CheckBox33->SetChecked(false);  // no watchdog warning meanwhile
+  f.BitBtn1->Click();
+  t.k.advance(10s);
+  f.BitBtn2->Click();  // pause
+  ASSERT_EQ(f.Outputs.HeatingOut, 0);
+  t.k.launcher.starts = [](const QString& path) { return !path.startsWith(u"/batch/ruehrwerk"_s); };
+  bool heaterOnUnder = false;
+  const QString picture = t.k.path("Graphics/Automatik-aktiv.bmp");
+  t.k.dialogs.onShow = [&](const DialogRequest& r) {
+    if (r.isErrorBox || heaterOnUnder) return;
+    t.k.advance(3s);
+    heaterOnUnder = f.Outputs.HeatingOut != 0;
+    QFile::rename(picture, picture + ".weg");
+  };
+  f.BitBtn1->Click();
+  ASSERT_TRUE(heaterOnUnder) << "the heater came on under the stirrer's message";
+  ASSERT_TRUE(f.ProcessPaused) << "the press was undone";
+  EXPECT_EQ(f.Outputs.HeatingOut, 0);
+  t.k.dialogs.onShow = nullptr;
+  t.k.advance(30s);
+  EXPECT_EQ(f.Outputs.HeatingOut | f.Outputs.StirrerOut | f.Outputs.Relay4Out, 0);
+}
+
 // A timed start that falls due while Stop's failure message is open does not start a run
 // inside Stop: Stop disarms it before its first write.
 TEST(StopUnderABox, DisarmsTheTimedStartBeforeItsFirstWrite) {

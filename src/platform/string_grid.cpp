@@ -22,26 +22,6 @@ std::optional<QByteArrayView> TStringGrid::RowSlice(int row) const {
   return SliceOf(rows_[size_t(row)]);
 }
 
-void TStringGrid::RowCells(int row, std::span<QByteArrayView> cells) const {
-  for (QByteArrayView& c : cells) c = {};
-  if (row < 0 || row >= RowCount()) return;
-  if (const std::vector<QByteArray>* own = Owned(row)) {
-    for (size_t c = 0; c < cells.size() && c < own->size(); ++c) cells[c] = (*own)[c];
-    return;
-  }
-  const Slice& r = rows_[size_t(row)];
-  // every cell of a slice is ended by the delimiter; the cells are short, a plain scan is
-  // quicker than a search per cell
-  const char* const begin = text_.constData() + r.start;
-  const char* const end = begin + r.length;
-  size_t c = 0;
-  for (const char *from = begin, *s = begin; s < end && c < cells.size(); ++s)
-    if (*s == delimiter_) {
-      cells[c++] = QByteArrayView(from, s - from);
-      from = s + 1;
-    }
-}
-
 QByteArrayView TStringGrid::CellBytes(int col, int row) const {
   if (row < 0 || row >= RowCount() || col < 0) return {};
   if (const std::vector<QByteArray>* own = Owned(row))

@@ -9,7 +9,6 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -28,9 +27,6 @@ public:
   QString Cell(int col, int row) const;
   // The cell's bytes; valid until the grid changes.
   QByteArrayView CellBytes(int col, int row) const;
-  // The first cells.size() cells of a row at once, empty beyond its last; valid until the
-  // grid changes.
-  void RowCells(int row, std::span<QByteArrayView> cells) const;
   // A row's bytes as loaded, each cell ended by the delimiter; nothing for a row that holds
   // cells of its own. Valid until the grid changes.
   std::optional<QByteArrayView> RowSlice(int row) const;

@@ -29,7 +29,7 @@ void TryStep(const std::function<void()>& step) {
 // Everything a press of Start can change, taken before the press. A press that fails is
 // undone from it, so that a failed fresh start leaves the program idle and a failed resume
 // leaves it paused: no regulator, sequencer or log timer running, the window as it was, a
-// stirrer that the press switched on off again, a log that the press opened removed.
+// relay that the press switched on off again, a log that the press opened removed.
 class StartUndo {
 public:
   explicit StartUndo(TForm1& f) : f_(f) {
@@ -53,7 +53,7 @@ public:
     settingsTabVisible_ = f.TabSheet4->TabVisible();
     logWasOpen_ = f.LogTextFile.IsOpen();
     logFileName_ = f.LogFileName;
-    stirrerOut_ = f.Outputs.StirrerOut;
+    outputs_ = f.Outputs;
     run_ = {f.ProcessRunning,     f.ProcessPaused,        f.ProcessStopped,       f.CurrentRest,   f.BrewerCallPending,
             f.AllRestsDone,       f.AnyZeroRest,          f.RestStartTick,        f.PausedTimers,  f.StartTemperature,
             f.RemainingRestTotal, f.RestTimingStarted,    f.ZeroRestPending,      f.RestStartMode, f.TargetTemperature,
@@ -75,7 +75,14 @@ public:
 
   void Restore() {
     TForm1& f = f_;
-    if (stirrerOut_ == 0 && f.Outputs.StirrerOut != 0) TryStep([&] { f.TimerRAusTimer(); });
+    // Under a failure message of the press the regulators may have switched the heater or
+    // the cooling on; the timers put back below would leave them on.
+    const std::pair<int TActuatorOutputs::*, void (TForm1::*)()> channels[] = {
+        {&TActuatorOutputs::StirrerOut, &TForm1::TimerRAusTimer},
+        {&TActuatorOutputs::HeatingOut, &TForm1::TimerHAusTimer},
+        {&TActuatorOutputs::Relay4Out, &TForm1::TimerKAusTimer}};
+    for (auto [output, off] : channels)
+      if (outputs_.*output == 0 && f.Outputs.*output != 0) TryStep([&f, off] { (f.*off)(); });
     DiscardOpenedLog();
     for (const TimerState& t : timers_) t.timer->SetEnabled(false);
     for (const TimerState& t : timers_) t.timer->SetInterval(t.interval);
@@ -153,7 +160,7 @@ private:
   bool settingsTabVisible_ = true;
   bool logWasOpen_ = false;
   QString logFileName_;
-  int stirrerOut_ = 0;
+  TActuatorOutputs outputs_;
   RunState run_{};
 };
 

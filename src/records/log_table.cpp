@@ -35,8 +35,8 @@ std::vector<TStringGrid::Slice> SliceDelimitedLines(QByteArrayView text, char de
 
 TLogRow ReadLogRow(const TStringGrid& grid, int row) {
   if (const std::optional<QByteArrayView> line = grid.RowSlice(row)) return ReadLogLine(*line, grid.Delimiter());
-  std::array<QByteArrayView, 8> cells;
-  grid.RowCells(row, cells);
+  std::array<QByteArrayView, 8> cells;  // a row holding cells of its own
+  for (int c = 0; c < int(cells.size()); ++c) cells[size_t(c)] = grid.CellBytes(c, row);
   return ReadLogCells(cells);
 }
 
