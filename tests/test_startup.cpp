@@ -208,6 +208,7 @@ TEST_F(Startup, AMissingOrShortSetupFileEndsStartUpWithOneErrorBox) {
     EXPECT_FALSE(f.ProcessRunning);
     EXPECT_FALSE(f.Timer1->Enabled());
     EXPECT_FALSE(f.StartTimer->Enabled());
+    EXPECT_FALSE(f.StartingUp) << "a later reset is no start-up: it may not end the program";
     t.k.advance(10s);
     EXPECT_EQ(FileBytes(t.SensorFile()), ManySensorLines());
     EXPECT_EQ(f.Panel1->Caption(), "21.0 °C") << "the design text";

@@ -1,6 +1,7 @@
 // Start-up and the end of the program. An error in a start-up step ends the sequence at that
 // step; the main block shows it and the window opens with what was done until then.
 #include <QCloseEvent>
+#include <QScopeGuard>
 #include <algorithm>
 #include <utility>
 
@@ -32,6 +33,7 @@ void TForm1::FormCreate() {
   // Before any file is read: a second program in the folder would drive the same relays and
   // reset the sensor file of a running brew.
   StartingUp = true;
+  const auto startedUp = qScopeGuard([this] { StartingUp = false; });  // also where a step fails
   LockFolder(ProgramFolderLock);
   OpenDialog1->InitialDir = SaveDialog1->InitialDir = DataPath(u"Rezepte"_s);
   // Qt paints double-buffered of its own accord.
@@ -73,7 +75,6 @@ void TForm1::FormCreate() {
   ComboBox32Change();
   ComboBox33Change();
   SetCaption(u"Zymatron V01.52"_s);
-  StartingUp = false;
 }
 
 void TForm1::LockFolder(FolderLock& lock) {
