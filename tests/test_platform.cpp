@@ -7,12 +7,16 @@
 #include <QLineEdit>
 #include <QImage>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "kettle.h"
 #include "form2.h"
 #include "platform/application.h"
 #include "platform/dispatch.h"
 #include "platform/errors.h"
+#include "platform/folder_lock.h"
 
 namespace {
 
@@ -391,4 +395,24 @@ TEST(Controls, APictureIsDecodedAgainOnlyWhenItsFileOrItsTimeChanged) {
   // a picture that went missing is still an error
   ASSERT_TRUE(QFile::remove(a));
   EXPECT_THROW(image.LoadFromFile(a), Exception);
+}
+
+// A lock moved onto a folder this program already holds under another lock (a base directory
+// moved back to the program folder) lets go of the folder it leaves.
+TEST(FolderLocks, MovingOntoAFolderHeldHereFreesTheOneLeft) {
+  QTemporaryDir dir;
+  const QString program = dir.filePath("Zymatron.lock"), base = dir.filePath("base.lock");
+  FolderLock programLock, baseLock;
+  ASSERT_EQ(programLock.Take(program), FolderLock::Outcome::Taken);
+  ASSERT_EQ(baseLock.Take(base), FolderLock::Outcome::Taken);
+  const auto freeForOthers = [&base] {
+    const int fd = ::open(QFile::encodeName(base).constData(), O_RDONLY | O_CLOEXEC);
+    const bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd >= 0) ::close(fd);
+    return free;
+  };
+  EXPECT_FALSE(freeForOthers());
+  EXPECT_EQ(baseLock.Take(program), FolderLock::Outcome::Taken);
+  EXPECT_TRUE(freeForOthers());
+  EXPECT_EQ(baseLock.Take(program), FolderLock::Outcome::Taken) << "taken again, still held";
 }

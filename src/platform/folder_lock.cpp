@@ -42,6 +42,7 @@ FolderLock::Outcome FolderLock::Take(const QString& realPath) {
   const std::pair<dev_t, ino_t> file{st.st_dev, st.st_ino};
   if (HeldHere().contains(file)) {
     ::close(fd);
+    if (file != file_) Release();  // the folder left is free for others again
     return Outcome::Taken;
   }
   int locked;
