@@ -1,3 +1,4 @@
+#include <QScopeGuard>
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -168,8 +169,9 @@ bool Cooling(const TForm1& f) { return f.Relay4Role == QStringLiteral("Kühlung"
 
 void LoadPicture(TForm1& f, TImage* image, const QString& relative) { image->LoadFromFile(f.DataPath(relative)); }
 
-// Every press: both regulators start undecided. They run only on a target of the run: a
-// write of the press can open a failure message, under which the timers go on firing.
+// The regulators tick from here on (undecided, as every press leaves them). They are armed
+// only once the run has a target: a write of the press can open a failure message, under
+// which the timers go on firing.
 void ArmRegulators(TForm1& f) {
   f.TimerHSet->SetEnabled(true);
   if (Cooling(f)) f.TimerKSet->SetEnabled(true);
@@ -234,9 +236,10 @@ void LockWindow(TForm1& f) {
 }
 
 void Launch(TForm1& f) {
-  // Nothing from here to the tick can open a message, and the tick sets the rest's target
-  // before its first write: the regulators run on it from the start. Armed before the
-  // sequencer, they tick before it in every second, as after a resume.
+  // Nothing from here to the tick can open a message (a picture that fails throws, and the
+  // press is undone), and the tick sets the rest's target before its first write: the
+  // regulators run on it from the start. Armed before the sequencer, they tick before it in
+  // every second, as after a resume.
   ArmRegulators(f);
   f.Timer2->SetEnabled(true);
   LockWindow(f);
@@ -251,11 +254,8 @@ void Launch(TForm1& f) {
   {
     // With ProcessRunning still false the tick writes no remaining time; the status file
     // shows the run as active meanwhile.
-    struct Launching {
-      bool& flag;
-      explicit Launching(bool& f) : flag(f) { flag = true; }
-      ~Launching() { flag = false; }
-    } launching(f.LaunchingRun);
+    f.LaunchingRun = true;
+    const auto launched = qScopeGuard([&f] { f.LaunchingRun = false; });
     f.Timer2Timer();
   }
   f.ProcessRunning = true;

@@ -200,5 +200,6 @@ void TForm1::Batch_Update_TmrTimer() {
   }
   EnterOutputTarget(OutputTargetFor(TOutputWriter::owBatch));
   RunBatchOutputs();
-  Edit51->SetText(BatchFilesBehind() ? QStringLiteral("Err") : QString());
+  Edit51->SetText(QString());
+  ShowBatchFilesBehind();
 }

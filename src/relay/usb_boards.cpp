@@ -101,7 +101,5 @@ void TForm1::SendKmtronicCommands(const QString& portName, const std::array<uint
   if (platform.serial->LastError() == ETIMEDOUT) {
     Edit51->SetText(u"Err"_s);
     KmtronicTimedOutPort = portName;
-  } else if (KmtronicTimedOutPort == portName) {
-    KmtronicTimedOutPort.reset();
   }
 }
