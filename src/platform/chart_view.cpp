@@ -174,9 +174,10 @@ void TChartView::LayOut(QSizeF size) {
 
 void TChartView::Refresh() { Rebuild(devicePixelRatioF(), false); }
 
-QLineSeries* TChartView::AddLine(const QPen& pen) {
+QLineSeries* TChartView::AddLine(const QPen& pen, const QString& name) {
   auto* line = new QLineSeries;
   line->setPen(pen);
+  line->setName(name);
   chart()->addSeries(line);
   line->attachAxis(x_);
   line->attachAxis(y_);
@@ -207,7 +208,7 @@ void TChartView::ShowArea(size_t i, double scale, bool whole) {
     shown.fill.push_back(area);
   }
   if (s.Outline && !shown.line) {
-    shown.line = AddLine(QPen(s.Color.darker(160), 1));
+    shown.line = AddLine(QPen(s.Color.darker(160), 1), s.Title);
   } else if (grown && shown.line) {
     // the outline stays above the pieces added after it
     c->removeSeries(shown.line);
@@ -260,10 +261,10 @@ void TChartView::Rebuild(double scale, bool whole) {
       ShowArea(i, scale, whole);
       continue;
     }
-    if (!shown_[i].line) shown_[i].line = AddLine(QPen(s.Color, 1.5));
+    if (!shown_[i].line) shown_[i].line = AddLine(QPen(s.Color, 1.5), s.Title);
     shown_[i].line->replace(LinePoints(s.Points()));
   }
-  ResetPan();  // the titles of series shown for the first time
+  PlaceLegend();  // with the series shown for the first time
   PlaceTimeGrid();
   PlaceTimeLabels();
 }
@@ -317,6 +318,10 @@ void TChartView::PlaceLegend() {
   }
 }
 
+double TChartView::TimeX(double seconds, const QRectF& plot) const {
+  return plot.left() + (seconds - x_->min()) / (x_->max() - x_->min()) * plot.width();
+}
+
 void TChartView::PlaceTimeGrid() {
   QChart* c = chart();
   // as the chart library draws an axis: a grid line and a tick mark at each time label, four
@@ -330,7 +335,7 @@ void TChartView::PlaceTimeGrid() {
   };
   std::vector<Line> lines{{QLineF(plot.bottomLeft(), plot.bottomRight()), &line}};
   if (span > 0 && !ticks_.empty()) {
-    auto at = [&](double t) { return plot.left() + (t - x_->min()) / span * plot.width(); };
+    auto at = [&](double t) { return TimeX(t, plot); };
     for (double t : ticks_) {
       lines.push_back({QLineF(at(t), plot.top(), at(t), plot.bottom()), &grid});
       lines.push_back({QLineF(at(t), plot.bottom(), at(t), plot.bottom() + 4), &line});
@@ -376,7 +381,7 @@ void TChartView::PlaceTimeLabels() {
     if (!label->isVisible()) continue;
     label->setText(TimeText(ticks_[i]));
     const QRectF box = label->boundingRect();
-    const double at = plot.left() + (ticks_[i] - x_->min()) / span * plot.width();
+    const double at = TimeX(ticks_[i], plot);
     // rotated a quarter turn back: it reads upwards, its end just below the ticks
     label->setPos(at - box.height() / 2, plot.bottom() + 7 + box.width());
   }

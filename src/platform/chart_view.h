@@ -68,7 +68,8 @@ private:
   // `scale`: device pixels per pixel of the layout; `whole`: each area in one piece.
   void Rebuild(double scale, bool whole);
   void ShowArea(size_t i, double scale, bool whole);
-  QLineSeries* AddLine(const QPen& pen);
+  QLineSeries* AddLine(const QPen& pen, const QString& name);
+  double TimeX(double seconds, const QRectF& plot) const;  // where a time lies in the plot, for a range not empty
   void LayOut(QSizeF size);
   void PlaceTimeGrid();
   void PlaceTimeLabels();
