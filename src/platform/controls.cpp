@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
-#include <QStringEncoder>
 #include <QValidator>
 #include <limits>
 #include <fcntl.h>
@@ -27,11 +26,7 @@ void Run(const TNotifyEvent& h) {
 class Cp1252Validator : public QValidator {
 public:
   using QValidator::QValidator;
-  State validate(QString& input, int&) const override {
-    QStringEncoder encoder("windows-1252");
-    [[maybe_unused]] const QByteArray bytes = encoder.encode(input);
-    return encoder.hasError() ? Invalid : Acceptable;
-  }
+  State validate(QString& input, int&) const override { return FitsCp1252(input) ? Acceptable : Invalid; }
 };
 
 // Every text field of the window takes any length (Qt's default cuts at 32,767) and only what

@@ -130,7 +130,7 @@ private:
   QColor color_ = clBtnFace;
 };
 
-// A BMP or JPEG picture file, read as data files are read: a pipe, a device or a folder in its
+// A BMP, JPEG or PNG picture file, read as data files are read: a pipe, a device or a folder in its
 // place is refused, never waited on. One that cannot be read raises the window's error for it.
 QImage ReadPicture(const QString& realPath);
 

@@ -197,6 +197,12 @@ void ReplaceFileEnd(const QString& realPath, qint64 keep, const QByteArray& byte
   if (err != 0) throw EInOutError(IoCode(err, realPath));
 }
 
+bool FitsCp1252(QStringView text) {
+  QStringEncoder encoder(kCodepage);
+  [[maybe_unused]] const QByteArray bytes = encoder.encode(text);
+  return !encoder.hasError();
+}
+
 QByteArray ToCp1252(const QString& text) {
   QStringEncoder encoder(kCodepage);
   QByteArray bytes = encoder.encode(text);
