@@ -183,15 +183,12 @@ TEST(FilesNeverBlock, TheProgramWithAPipeInPlaceOfItsFilesStillAnswers) {
                                          {"Temperatur/log.txt", true}}) {
     SCOPED_TRACE(c.file);
     QTemporaryDir dir;
-    const QString folder = MakeProgramFolder(dir.path());
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZYMATRON_PROGRAM_DIR "/Zymatron"), folder + "Zymatron"));
+    const QString folder = MakeFolderWithProgram(dir.path());
     const QString pipe = folder + c.file, status = folder + "Display/display.txt";
     if (!c.afterStartUp) MakeFifo(pipe);
 
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(env);
+    program.setProcessEnvironment(ProgramEnvironment());
     program.start(folder + "Zymatron", {});
     ASSERT_TRUE(program.waitForStarted(10000));
     if (c.afterStartUp) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include "built_program.h"
 #include "kettle.h"
 
 using namespace std::chrono_literals;
@@ -98,13 +99,6 @@ bool Alive(qint64 pid) {
   return paren < 0 || stat.mid(paren + 2, 1) != "Z";
 }
 
-// Sets setup line `number` to `line` (both without line end).
-void SetSetupLine(const QString& setupFile, int number, const QByteArray& line) {
-  QList<QByteArray> lines = FileBytes(setupFile).split('\n');
-  lines[number - 1] = line + '\r';
-  WriteFileBytes(setupFile, lines.join('\n'));
-}
-
 struct LinuxScripts : ::testing::Test {
   QTemporaryDir fakes;
   QByteArray oldPath = qgetenv("PATH");
@@ -140,8 +134,8 @@ struct ScriptsInKettle : LinuxScripts {
   Kettle k{Kettle::NoWindow};
   TForm1* f = nullptr;
 
-  void Start(const QByteArray& setupLine37) {
-    SetSetupLine(k.path(u"Setup/Setup.txt"_s), 37, setupLine37);
+  void Start(const QByteArray& sensorFileName) {
+    SetSetupLine(k.appDir, 37, sensorFileName);
     k.Create(Kettle::Started);
     f = k.form;
     k.launcher.onRun = [this](const FakeLauncher::Call& c) { real.Run(c.file, c.workingDir, c.mode); };
@@ -152,7 +146,7 @@ TEST_F(ScriptsInKettle, DigitempFeedsTheSensorFileAlsoAfterTheProgramShortensIt)
   QStringList first;
   for (int i = 0; i < 130; ++i) first << QString::number(30.0 + 0.1 * i, 'f', 1);
   Readings(first + QStringList{u"wait"_s, u"61.5"_s, u"62.0"_s, u"62.5"_s});
-  Start("Temperatur-Textdatei;mein\x80\x80\x80log.txt");
+  Start("mein\x80\x80\x80log.txt");
   const QString sensorFile = k.path(u"Temperatur/mein log.txt"_s);
 
   f->Button26->Click();
@@ -184,7 +178,7 @@ TEST_F(ScriptsInKettle, DigitempFeedsTheSensorFileAlsoAfterTheProgramShortensIt)
 
 TEST_F(ScriptsInKettle, ASecondStartReplacesTheRunningOne) {
   Readings({u"50.0"_s});
-  Start("Temperatur-Textdatei;log.txt");
+  Start("log.txt");
   f->Button26->Click();
   ASSERT_TRUE(WaitFor([&] { return ReadCalls().size() == 1; }));
   f->Image1->DblClick();  // the restart the thermometer's hint offers
@@ -201,7 +195,7 @@ TEST_F(ScriptsInKettle, TheAskingScriptRunsInATerminalAndChecksWhatIsTyped) {
   // A path that is no terminal device, then a good one; a negative and a non-number sensor;
   // an interval of 0.
   WriteFileBytes(Fake(u"answers"_s), "/tmp/sensor\n/dev/tty\n-1\nx\n2\n0\n5\n");
-  Start("Temperatur-Textdatei;log.txt");
+  Start("log.txt");
   f->Button27->Click();
   ASSERT_TRUE(WaitFor([&] { return ReadCalls().size() == 1; }));
   EXPECT_EQ(Lines(Fake(u"terminal"_s)),
@@ -230,16 +224,13 @@ TEST_F(LinuxScripts, ANormalWindowStartFailsWithoutATerminal) {
 // autostart of Digitemp.bat ticked.
 TEST_F(LinuxScripts, TheProgramsAutostartRunsDigitemp) {
   QTemporaryDir dir;
-  const QString appDir = MakeProgramFolder(dir.path());
-  ASSERT_TRUE(QFile::copy(QStringLiteral(ZYMATRON_PROGRAM_DIR "/Zymatron"), appDir + u"Zymatron"_s));
+  const QString appDir = MakeFolderWithProgram(dir.path());
   ASSERT_TRUE(QFileInfo(appDir + u"Digitemp/Digitemp.bat"_s).isExecutable());
-  SetSetupLine(appDir + u"Setup/Setup.txt"_s, 38, "Autostart Digitemp.bat;1");
+  SetSetupLine(appDir, 38, "1");  // "Autostart Digitemp.bat"
   Readings({u"63.5"_s});
 
   QProcess program;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-  program.setProcessEnvironment(env);
+  program.setProcessEnvironment(ProgramEnvironment());
   program.setWorkingDirectory(appDir);
   program.start(appDir + u"Zymatron"_s, {});
   ASSERT_TRUE(program.waitForStarted());

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "file_calls.h"
+#include "built_program.h"
 #include "kettle.h"
 #include "unprivileged.h"
 
@@ -217,16 +218,14 @@ TEST(WholeSaves, TheProgramKilledDuringASetupSaveStartsAgain) {
   if (strace.isEmpty()) GTEST_SKIP() << "strace is not installed (tools/deps.sh --tests installs it)";
   if (QProcess::execute(strace, {"-o", "/dev/null", "true"}) != 0) GTEST_SKIP() << "tracing is not permitted here";
   QTemporaryDir dir;
-  const QString folder = MakeProgramFolder(dir.path());
-  ASSERT_TRUE(QFile::copy(QStringLiteral(ZYMATRON_PROGRAM_DIR "/Zymatron"), folder + "Zymatron"));
+  const QString folder = MakeFolderWithProgram(dir.path());
   const QString setup = folder + "Setup/Setup.txt", status = folder + "Display/display.txt";
   // Line ends as an editor might leave them, so that the start-up writes the file anew.
   const QByteArray before = FileBytes(setup).replace("\r\n", "\n");
   WriteFileBytes(setup, before);
   QFile::remove(status);
 
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("QT_QPA_PLATFORM", "offscreen");
+  const QProcessEnvironment env = ProgramEnvironment();
   QProcess traced;
   traced.setProcessEnvironment(env);
   // Killed at the third write into the setup file, whatever name the save writes it under.
