@@ -10,7 +10,7 @@
 #include <sys/types.h>
 
 QByteArray ToCp1252(const QString& text);  // characters outside the codepage become '?'
-bool FitsCp1252(QStringView text);          // every character has its byte in the codepage
+bool FitsCp1252(QStringView text);         // every character has its byte in the codepage
 QString FromCp1252(QByteArrayView bytes);
 
 // Renames `from` to `to`, replacing a file of that name in one step; false on failure.
