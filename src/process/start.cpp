@@ -82,8 +82,8 @@ public:
         {&TActuatorOutputs::StirrerOut, &TForm1::TimerRAusTimer},
         {&TActuatorOutputs::HeatingOut, &TForm1::TimerHAusTimer},
         {&TActuatorOutputs::Relay4Out, &TForm1::TimerKAusTimer}};
-    for (auto [output, off] : channels)
-      if (outputs_.*output == 0 && f.Outputs.*output != 0) TryStep([&f, off] { (f.*off)(); });
+    for (const auto& [output, off] : channels)
+      if (outputs_.*output == 0 && f.Outputs.*output != 0) TryStep([&f, handler = off] { (f.*handler)(); });
     DiscardOpenedLog();
     for (const TimerState& t : timers_) t.timer->SetEnabled(false);
     for (const TimerState& t : timers_) t.timer->SetInterval(t.interval);
